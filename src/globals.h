@@ -1,0 +1,19 @@
+// The process-wide state of the program, in one place that a test can build fresh.
+#pragma once
+
+#include <string>
+
+namespace querlo {
+
+struct Globals {
+  std::string link_file;  // gLinkFile
+  std::string help_file;  // gHelpFile
+  // gSuppressClick: while true, the next Click of the bar's list is skipped. Every selection
+  // made by code is bracketed by raising it before and lowering it after.
+  bool suppress_click = false;
+  bool query_loaded = false;  // gQueryLoaded
+  bool horizontal = false;    // gHorizontal
+  bool on_top = false;        // gOnTop
+};
+
+}  // namespace querlo

@@ -1,0 +1,18 @@
+// Turning the selected engine and the typed terms into the address to open.
+#pragma once
+
+#include <string>
+
+#include "links/link_reader.h"
+
+namespace querlo {
+
+// The address to open, or empty when there is nothing to open. Reads the list's selection,
+// the link file (through LookupTemplate) and, last, the terms box.
+std::string BuildUrl(LinkHost& host, const TextControl& terms);
+
+void FilterTerms(std::string& terms);
+void FillTemplate(std::string& terms, std::string& url_template);
+void EncodeTerms(std::string& text);
+
+}  // namespace querlo

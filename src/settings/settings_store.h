@@ -1,0 +1,22 @@
+// The per-user settings store: text values addressed by application, section and key.
+#pragma once
+
+#include <string>
+
+namespace querlo {
+
+constexpr const char* kAppName = "Querlo";
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  // The stored text, or `fallback` when the key is absent.
+  virtual std::string Read(const std::string& application, const std::string& section,
+                           const std::string& key, const std::string& fallback) = 0;
+  // Stores the text, creating section and key as needed. A value that cannot be written is
+  // lost without a word.
+  virtual void Write(const std::string& application, const std::string& section,
+                     const std::string& key, const std::string& text) = 0;
+};
+
+}  // namespace querlo

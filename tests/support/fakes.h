@@ -1,0 +1,291 @@
+// Recording fakes of the toolkit, the window system, the settings store and the files.
+// Geometry is kept in twips exactly as set, unless a test asks for snapping.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/toolkit.h"
+#include "platform/window_system.h"
+#include "settings/settings_store.h"
+
+namespace querlo::fakes {
+
+struct Message {
+  MsgIcon icon;
+  MsgButtons buttons;
+  std::string title;
+  std::string text;
+};
+
+class FakeUi : public Ui {
+ public:
+  std::vector<Message> messages;
+  MsgAnswer answer = MsgAnswer::Yes;  // what a Yes/No box answers
+  std::vector<bool> cursor;           // every SetWaitCursor call, in order
+  int pumps = 0;
+  std::function<void()> on_pump;     // runs inside PumpEvents, to simulate re-entry
+  std::function<void()> on_message;  // runs inside MessageBox
+  double tpp_x = 15, tpp_y = 15;
+  int screen_width = 15360, screen_height = 11520;
+  bool ended = false;
+
+  MsgAnswer MessageBox(MsgIcon icon, MsgButtons buttons, const std::string& title,
+                       const std::string& text) override {
+    messages.push_back({icon, buttons, title, text});
+    if (on_message) on_message();
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : answer;
+  }
+  void SetWaitCursor(bool on) override { cursor.push_back(on); }
+  void PumpEvents() override {
+    ++pumps;
+    if (on_pump) on_pump();
+  }
+  double TwipsPerPixelX() const override { return tpp_x; }
+  double TwipsPerPixelY() const override { return tpp_y; }
+  int ScreenWidth() const override { return screen_width; }
+  int ScreenHeight() const override { return screen_height; }
+  void EndProgram() override { ended = true; }
+};
+
+template <class Base>
+class FakeControl : public Base {
+ public:
+  WindowHandle handle = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = true;
+
+  WindowHandle Handle() const override { return handle; }
+  int Left() const override { return left; }
+  int Top() const override { return top; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  bool SetLeft(int v) override { return Set(left, v, true); }
+  bool SetTop(int v) override { return Set(top, v, true); }
+  bool SetWidth(int v) override { return Set(width, v, false); }
+  bool SetHeight(int v) override { return Set(height, v, false); }
+  bool Visible() const override { return visible; }
+  void SetVisible(bool v) override { visible = v; }
+
+ private:
+  static bool Set(int& field, int value, bool may_be_negative) {
+    if (!may_be_negative && value < 0) return false;
+    field = value;
+    return true;
+  }
+};
+
+class FakeList : public FakeControl<ListControl> {
+ public:
+  std::vector<std::string> items;
+  int selected = -1;
+  int clicks = 0;  // clicks raised by code
+  std::function<void()> on_click;
+
+  void SetClickHandler(std::function<void()> handler) override { on_click = std::move(handler); }
+  void Clear() override {
+    items.clear();
+    selected = -1;
+  }
+  void Add(const std::string& text) override { items.push_back(text); }
+  int Count() const override { return static_cast<int>(items.size()); }
+  std::string Item(int index) const override {
+    return index >= 0 && index < Count() ? items[static_cast<std::size_t>(index)] : std::string();
+  }
+  int SelectedIndex() const override { return selected; }
+  bool SetSelectedIndex(int index) override {
+    if (index < -1 || index >= Count()) return false;
+    selected = index;
+    ++clicks;
+    if (on_click) on_click();
+    return true;
+  }
+  // A pick by the user: the selection changes, then the Click runs.
+  void UserPick(int index) { SetSelectedIndex(index); }
+};
+
+class FakeLabel : public FakeControl<LabelControl> {
+ public:
+  std::string text;
+  Colour back = 0, fore = 0;
+  bool bold = false;
+  int refreshes = 0;
+  std::vector<std::string> shown;  // every text set, in order
+
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override {
+    text = t;
+    shown.push_back(t);
+  }
+  Colour BackColour() const override { return back; }
+  Colour ForeColour() const override { return fore; }
+  bool SetBackColour(Colour c) override { return SetColour(back, c); }
+  bool SetForeColour(Colour c) override { return SetColour(fore, c); }
+  void SetBold(bool b) override { bold = b; }
+  void Refresh() override { ++refreshes; }
+
+  // Valid: 0x00BBGGRR, or a system colour index 0..30.
+  static bool ValidColour(Colour c) {
+    return (c & 0xFF000000u) == 0 || (c >= 0x80000000u && c <= 0x8000001Eu);
+  }
+
+ private:
+  static bool SetColour(Colour& field, Colour c) {
+    if (!ValidColour(c)) return false;
+    field = c;
+    return true;
+  }
+};
+
+class FakeText : public FakeControl<TextControl> {
+ public:
+  std::string text;
+  int sel_start = -1, sel_length = -1;
+  bool focused = false;
+  std::string Text() const override { return text; }
+  void Select(int start, int length) override {
+    sel_start = start;
+    sel_length = length;
+  }
+  bool SetFocus() override {
+    focused = true;
+    return true;
+  }
+};
+
+class FakeButton : public FakeControl<ButtonControl> {
+ public:
+  bool is_default = false;
+  void SetDefault(bool d) override { is_default = d; }
+};
+
+struct Outline {
+  int left, top, right, bottom, pen;
+  Colour colour;
+};
+
+class FakeForm : public FakeControl<FormWindow> {
+ public:
+  double tpp_x = 15, tpp_y = 15;
+  Colour back = 0x8000000Fu;  // button face
+  std::vector<Outline> drawn;
+  int repaints = 0;
+  std::vector<std::string> events;  // "show", "hide"
+
+  void Show() override {
+    visible = true;
+    events.push_back("show");
+  }
+  void Hide() override {
+    visible = false;
+    events.push_back("hide");
+  }
+  int InnerWidth() const override { return width; }
+  int InnerHeight() const override { return height; }
+  int InnerWidthPixels() const override { return static_cast<int>(width / tpp_x); }
+  int InnerHeightPixels() const override { return static_cast<int>(height / tpp_y); }
+  Colour BackColour() const override { return back; }
+  void DrawOutline(int l, int t, int r, int b, int pen, Colour colour) override {
+    drawn.push_back({l, t, r, b, pen, colour});
+  }
+  void Repaint() override { ++repaints; }
+};
+
+class FakeWindowSystem : public WindowSystem {
+ public:
+  std::vector<std::string> calls;  // a readable trace of every call
+  std::vector<std::pair<NotifyAction, NotifyIconData>> notify;
+  std::vector<std::pair<WindowHandle, std::string>> opened;
+  struct Pos {
+    WindowHandle window;
+    bool topmost;
+    int x, y, cx, cy;
+  };
+  std::vector<Pos> positions;
+  PixelRect work_area{0, 0, 1024, 740};
+  std::vector<std::pair<std::string, HelpCommand>> help;
+  HelpFailure help_result;
+  std::vector<OpenFileRequest> dialogs;
+  bool dialog_ok = false;
+  std::string dialog_path;
+  std::function<void()> on_dialog;
+
+  bool NotifyIcon(NotifyAction action, const NotifyIconData& data) override {
+    calls.push_back("NotifyIcon");
+    notify.emplace_back(action, data);
+    return true;
+  }
+  void ShellOpen(WindowHandle owner, const std::string& target) override {
+    calls.push_back("ShellOpen " + target);
+    opened.emplace_back(owner, target);
+  }
+  void SetWindowPos(WindowHandle w, bool topmost, int x, int y, int cx, int cy) override {
+    calls.push_back(topmost ? "SetWindowPos topmost" : "SetWindowPos notopmost");
+    positions.push_back({w, topmost, x, y, cx, cy});
+  }
+  PixelRect WorkArea() override {
+    calls.push_back("WorkArea");
+    return work_area;
+  }
+  void ReleaseCapture() override { calls.push_back("ReleaseCapture"); }
+  void BeginCaptionDrag(WindowHandle) override { calls.push_back("BeginCaptionDrag"); }
+  void ShowDropDown(WindowHandle) override { calls.push_back("ShowDropDown"); }
+  HelpFailure WinHelp(WindowHandle, const std::string& file, HelpCommand command) override {
+    calls.push_back("WinHelp");
+    help.emplace_back(file, command);
+    return help_result;
+  }
+  bool GetOpenFileName(const OpenFileRequest& request, std::string& path) override {
+    calls.push_back("GetOpenFileName");
+    dialogs.push_back(request);
+    if (on_dialog) on_dialog();
+    if (dialog_ok) path = dialog_path;
+    return dialog_ok;
+  }
+};
+
+class FakeSettings : public SettingsStore {
+ public:
+  std::map<std::tuple<std::string, std::string>, std::string> values;  // (section, key)
+  std::vector<std::string> writes;  // "section/key=text", in order
+
+  std::string Read(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& fallback) override {
+    if (app != kAppName) return fallback;
+    auto it = values.find({section, key});
+    return it == values.end() ? fallback : it->second;
+  }
+  void Write(const std::string& app, const std::string& section, const std::string& key,
+             const std::string& text) override {
+    if (app != kAppName) return;
+    values[{section, key}] = text;
+    writes.push_back(section + "/" + key + "=" + text);
+  }
+  bool Has(const std::string& section, const std::string& key) const {
+    return values.count({section, key}) != 0;
+  }
+};
+
+// Files held in memory: path -> bytes. A path listed in `unreadable` exists but cannot be read.
+class FakeFiles : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::map<std::string, bool> unreadable;
+  mutable int reads = 0;
+
+  bool Exists(const std::string& path) const override { return files.count(path) != 0; }
+  bool ReadAll(const std::string& path, std::string& bytes) const override {
+    ++reads;
+    bytes.clear();
+    auto it = files.find(path);
+    if (it == files.end() || unreadable.count(path)) return false;
+    bytes = it->second;
+    return true;
+  }
+};
+
+}  // namespace querlo::fakes
