@@ -1,0 +1,27 @@
+// What the tray needs of the query bar. The bar is loaded on first use: every operation but
+// Loaded, Load and Unload first loads it when it is not loaded, which runs its whole load
+// sequence and leaves it shown.
+#pragma once
+
+namespace querlo {
+
+class BarService {
+ public:
+  virtual ~BarService() = default;
+  virtual bool Loaded() const = 0;
+  // Creates the bar's window and runs its load sequence (which ends the program when no link
+  // file is set).
+  virtual void Load() = 0;
+  virtual void Unload() = 0;  // nothing when not loaded
+  virtual bool Visible() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Repaint() = 0;
+  virtual int Top() = 0;  // twips
+  virtual int Left() = 0;
+  virtual void SetTopMost(bool on) = 0;
+  virtual void LayoutBoxed() = 0;
+  virtual void LayoutHorizontal() = 0;
+};
+
+}  // namespace querlo
