@@ -2,6 +2,7 @@
 // Geometry is kept in twips exactly as set, unless a test asks for snapping.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,6 +59,9 @@ class FakeControl : public Base {
   WindowHandle handle = 0;
   int left = 0, top = 0, width = 0, height = 0;
   bool visible = true;
+  // When set, every position and size snaps to the nearest multiple of it, as a front end
+  // that keeps whole pixels does (15 at 96 DPI).
+  int snap = 0;
 
   WindowHandle Handle() const override { return handle; }
   int Left() const override { return left; }
@@ -72,9 +76,10 @@ class FakeControl : public Base {
   void SetVisible(bool v) override { visible = v; }
 
  private:
-  static bool Set(int& field, int value, bool may_be_negative) {
+  bool Set(int& field, int value, bool may_be_negative) {
     if (!may_be_negative && value < 0) return false;
-    field = value;
+    field =
+        snap > 0 ? static_cast<int>(std::lround(static_cast<double>(value) / snap)) * snap : value;
     return true;
   }
 };
@@ -213,6 +218,8 @@ class FakeWindowSystem : public WindowSystem {
   bool dialog_ok = false;
   std::string dialog_path;
   std::function<void()> on_dialog;
+  std::vector<WindowHandle> drags;      // the window of every BeginCaptionDrag
+  std::vector<WindowHandle> dropdowns;  // the list of every ShowDropDown
 
   bool NotifyIcon(NotifyAction action, const NotifyIconData& data) override {
     calls.push_back("NotifyIcon");
@@ -232,8 +239,14 @@ class FakeWindowSystem : public WindowSystem {
     return work_area;
   }
   void ReleaseCapture() override { calls.push_back("ReleaseCapture"); }
-  void BeginCaptionDrag(WindowHandle) override { calls.push_back("BeginCaptionDrag"); }
-  void ShowDropDown(WindowHandle) override { calls.push_back("ShowDropDown"); }
+  void BeginCaptionDrag(WindowHandle w) override {
+    calls.push_back("BeginCaptionDrag");
+    drags.push_back(w);
+  }
+  void ShowDropDown(WindowHandle list) override {
+    calls.push_back("ShowDropDown");
+    dropdowns.push_back(list);
+  }
   HelpFailure WinHelp(WindowHandle, const std::string& file, HelpCommand command) override {
     calls.push_back("WinHelp");
     help.emplace_back(file, command);
