@@ -1,0 +1,116 @@
+#include "links/link_lines.h"
+
+#include <cstring>
+
+namespace querlo::links {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+const char* FindByte(const char* from, const char* end, char byte) {
+  return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+}
+
+// Moves past the terminator that begins at `cr` (a CR, and the LF right after it if any).
+const char* PastTerminator(const char* cr, const char* end) {
+  const char* next = cr + 1;
+  return next < end && *next == '\n' ? next + 1 : next;
+}
+
+}  // namespace
+
+bool LineSplitter::Next(std::string_view& line) {
+  if (next_ == end_) return false;
+  const char* cr = FindByte(next_, end_, '\r');
+  if (cr == nullptr) {
+    line = std::string_view(next_, static_cast<std::size_t>(end_ - next_));
+    next_ = end_;
+  } else {
+    line = std::string_view(next_, static_cast<std::size_t>(cr - next_));
+    next_ = PastTerminator(cr, end_);
+  }
+  return true;
+}
+
+std::size_t LineSplitter::Skip(std::size_t count) {
+  std::size_t skipped = 0;
+  std::string_view line;
+  while (skipped < count && Next(line)) ++skipped;
+  return skipped;
+}
+
+std::size_t Find(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return 0;
+  if (needle.size() > text.size()) return npos;
+  const char* const begin = text.data();
+  const char* const stop = begin + (text.size() - needle.size()) + 1;  // one past the last start
+  // memchr for the first byte is far faster than a byte loop on long lines and whole files.
+  for (const char* at = begin; at < stop; ++at) {
+    at = FindByte(at, stop, needle[0]);
+    if (at == nullptr) return npos;
+    if (std::memcmp(at + 1, needle.data() + 1, needle.size() - 1) == 0)
+      return static_cast<std::size_t>(at - begin);
+  }
+  return npos;
+}
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+EngineFields SplitEngineLine(std::string_view line) {
+  EngineFields fields;
+  const std::size_t bars = Find(line, kEngineMarker);
+  if (bars == npos) return fields;
+  fields.name = line.substr(0, bars);
+  fields.description = DescriptionOf(line);
+  // The template ends at the first "---" after the "|||". Normally that is the line's first
+  // "---"; when a "---" stands inside the name, the next one still closes the template, so a
+  // name such as "A---B" keeps a usable address.
+  const std::string_view rest = line.substr(bars + kEngineMarker.size());
+  fields.url_template = rest.substr(0, Find(rest, kDescriptionMarker));
+  return fields;
+}
+
+std::optional<std::string_view> DescriptionOf(std::string_view line) {
+  const std::size_t dashes = Find(line, kDescriptionMarker);
+  if (dashes == npos) return std::nullopt;
+  return line.substr(dashes + kDescriptionMarker.size());
+}
+
+namespace {
+
+std::size_t CountByte(const char* from, const char* end, char byte) {
+  std::size_t count = 0;
+  for (const char* at = FindByte(from, end, byte); at != nullptr; at = FindByte(at + 1, end, byte))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+std::optional<HeaderLine> FindHeaderLine(std::string_view bytes, std::string_view category) {
+  // No line holds a CR, and empty bytes hold no line for even the empty text to be found in.
+  if (bytes.empty() || category.find('\r') != npos) return std::nullopt;
+  // One search over the whole bytes instead of one per line. A match cannot cross a line end,
+  // since the text holds no CR, except by starting on the LF of a CR LF: skip such matches.
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t found = Find(bytes.substr(at), category);
+    if (found == npos) return std::nullopt;
+    at += found;
+    if (at == 0 || bytes[at] != '\n' || bytes[at - 1] != '\r') break;
+    ++at;
+  }
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  HeaderLine header{1 + CountByte(begin, begin + at, '\r'), bytes.size()};
+  const char* cr = FindByte(begin + at + category.size(), end, '\r');
+  if (cr != nullptr) header.next_line = static_cast<std::size_t>(PastTerminator(cr, end) - begin);
+  return header;
+}
+
+}  // namespace querlo::links

@@ -1,0 +1,191 @@
+#include "links/link_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "build_settings.h"
+#include "links/link_lines.h"
+
+namespace querlo {
+
+namespace {
+
+using links::LineSplitter;
+
+constexpr const char* kHomePageItem = "Querlo Home Page";
+constexpr const char* kUpToCategoriesItem = "UP TO CATEGORIES";
+constexpr const char* kClickGoText = "Click GO";
+
+constexpr const char* kMissingFileTitle = "Error!";
+constexpr const char* kMissingFileText = "Database Link File does not exist";
+constexpr const char* kBlankPathTitle = "Error";
+constexpr const char* kBlankPathText = "Missing Link File";
+constexpr const char* kNotLinkFileText = " does not appear to be a Querlo link file";
+constexpr const char* kNotALinkText = "Not formatted as a proper link.\r\n";
+constexpr const char* kUnreadableText = "The link file could not be read.";
+constexpr const char* kShortenedText =
+    "The link file has no line for this engine any more; it may have been changed. "
+    "Please choose the category again.";
+
+void Tell(LinkHost& host, MsgIcon icon, const std::string& text) {
+  host.ui.MessageBox(icon, MsgButtons::Ok, kProductName, text);
+}
+
+// The list raises its Click at once, also for a selection made here; the flag tells the
+// click handling that this one is not the user's.
+void SelectByCode(LinkHost& host, int index) {
+  host.globals.suppress_click = true;
+  host.list.SetSelectedIndex(index);
+  host.globals.suppress_click = false;
+}
+
+// One entry for each item and one more, all empty.
+void SizeDescriptions(LinkHost& host) {
+  host.members.descriptions.assign(static_cast<std::size_t>(std::max(host.list.Count(), 0)) + 1,
+                                   std::string());
+}
+
+std::size_t NotNegative(int value) {
+  return static_cast<std::size_t>(std::max(value, 0));
+}
+
+// Lists every category of the file; true when some line is an engine line.
+bool ListCategories(LinkHost& host, std::string_view bytes) {
+  bool valid = false;
+  LineSplitter lines(bytes);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (links::IsEngineLine(line)) {
+      valid = true;
+    } else {
+      const std::string_view text = links::Trim(line);
+      if (!text.empty()) host.list.Add(std::string(text));
+    }
+  }
+  return valid;
+}
+
+// Finds the category's header line and lists the engine block after it.
+void ListEngines(LinkHost& host, std::string_view bytes, std::string_view category) {
+  const auto header = links::FindHeaderLine(bytes, category);
+  // mCategoryLine is 16 bits wide: a header beyond line 32767 could not be found again by GO,
+  // and remembering a wrong line would open a wrong engine, so such a header counts as absent.
+  if (!header || header->number > static_cast<std::size_t>(INT16_MAX)) return;
+  host.members.category_line = static_cast<std::int16_t>(header->number);
+  LineSplitter lines(bytes.substr(header->next_line));
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::size_t bars = links::Find(line, links::kEngineMarker);
+    if (bars == std::string_view::npos) break;
+    host.list.Add(std::string(line.substr(0, bars)));
+  }
+}
+
+// The descriptions run from the line after the header while lines hold "---", engine lines or
+// not; entries past the array's end are dropped, so the reading stops there.
+void ReadDescriptions(LinkHost& host) {
+  std::string bytes;
+  if (!host.files.ReadAll(host.globals.link_file, bytes)) return;
+  LineSplitter lines(bytes);
+  const std::size_t header = NotNegative(host.members.category_line);
+  if (lines.Skip(header) < header) return;
+  auto& descriptions = host.members.descriptions;
+  std::string_view line;
+  for (std::size_t k = 1; k < descriptions.size() && lines.Next(line); ++k) {
+    const auto description = links::DescriptionOf(line);
+    if (!description) break;
+    descriptions[k] = std::string(*description);
+  }
+}
+
+}  // namespace
+
+bool CheckLinkFile(LinkHost& host) {
+  const std::string& path = host.globals.link_file;
+  if (!host.files.Exists(path)) {
+    host.ui.MessageBox(MsgIcon::Stop, MsgButtons::Ok, kMissingFileTitle, kMissingFileText);
+    return true;
+  }
+  if (links::IsBlank(path)) {
+    host.ui.MessageBox(MsgIcon::Stop, MsgButtons::Ok, kBlankPathTitle, kBlankPathText);
+    return true;
+  }
+  return false;
+}
+
+bool LoadCategories(LinkHost& host) {
+  host.ui.SetWaitCursor(true);
+  host.list.Clear();
+  host.list.Add(kHomePageItem);
+  if (!CheckLinkFile(host)) {
+    std::string bytes;
+    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+      host.ui.SetWaitCursor(false);
+      return false;
+    }
+    if (ListCategories(host, bytes)) {
+      SelectByCode(host, 0);
+    } else {
+      Tell(host, MsgIcon::Exclamation, host.globals.link_file + kNotLinkFileText);
+      host.list.Clear();
+      host.list.Add(kHomePageItem);
+    }
+    SizeDescriptions(host);
+    host.members.descriptions[0] = kClickGoText;
+  }
+  host.ui.SetWaitCursor(false);
+  return true;
+}
+
+bool LoadEngines(LinkHost& host) {
+  if (CheckLinkFile(host)) return true;
+  host.ui.SetWaitCursor(true);
+  const std::string category = host.list.Item(host.list.SelectedIndex());
+  host.list.Clear();
+  host.label.SetText(std::string());
+  host.list.Add(kUpToCategoriesItem);
+  {
+    std::string bytes;
+    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+      host.ui.SetWaitCursor(false);
+      return false;
+    }
+    ListEngines(host, bytes, category);
+  }
+  SelectByCode(host, 0);
+  host.ui.SetWaitCursor(false);
+  host.ui.PumpEvents();
+  // Handlers that ran in the pump may have changed the list: size for what it holds now.
+  SizeDescriptions(host);
+  ReadDescriptions(host);
+  host.label.SetText(host.members.Description(host.list.SelectedIndex()));
+  return true;
+}
+
+std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
+  if (CheckLinkFile(host)) return std::nullopt;
+  // Counted wide: the header is at most line 32767, but the engines below it may lie further.
+  const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
+  std::string bytes;
+  if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+    Tell(host, MsgIcon::Exclamation, kUnreadableText);
+    return std::nullopt;
+  }
+  std::string_view line;  // no line read at all: the empty text
+  if (target > 0) {
+    LineSplitter lines(bytes);
+    if (lines.Skip(target - 1) < target - 1 || !lines.Next(line)) {
+      Tell(host, MsgIcon::Exclamation, kShortenedText);
+      return std::nullopt;
+    }
+  }
+  if (!links::IsEngineLine(line)) {
+    Tell(host, MsgIcon::Information, kNotALinkText + std::string(line));
+    return std::nullopt;
+  }
+  return std::string(links::SplitEngineLine(line).url_template);
+}
+
+}  // namespace querlo

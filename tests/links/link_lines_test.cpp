@@ -1,0 +1,137 @@
+#include "links/link_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace querlo::links {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> Lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  LineSplitter splitter(bytes);
+  std::string_view line;
+  while (splitter.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(LineSplitter, EndsLinesAtCrLfOrLoneCrOnly) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},                  // a final terminator starts no line
+      {"a\rb\r", {"a", "b"}},                      // lone CR
+      {"a\nb\n", {"a\nb\n"}},                      // bare LF is an ordinary character
+      {"a\r\n\r\nb", {"a", "", "b"}},              // an empty line between
+      {"\r\n", {""}},                              // one empty line
+      {"a\r\r\nb", {"a", "", "b"}},                // CR, then CR LF
+      {"a\n\r\nb", {"a\n", "b"}},                  // LF before a CR LF belongs to the line
+      {"\na\r\n", {"\na"}},                        // a leading LF too
+      {"x\0y\r\xff\xfe"s, {"x\0y"s, "\xff\xfe"}},  // any byte passes through
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+TEST(LineSplitter, SkipCountsOnlyTheLinesThereAre) {
+  LineSplitter lines("a\r\nb\r\nc\r\n");
+  EXPECT_EQ(lines.Skip(2), 2u);
+  std::string_view line;
+  ASSERT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "c");
+  EXPECT_EQ(lines.Skip(5), 0u);
+  EXPECT_EQ(LineSplitter("a\rb").Skip(9), 2u);
+}
+
+TEST(LinkLines, TrimRemovesSpacesOnlyAndFindIsCaseSensitive) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim("\ta\t "), "\ta\t");
+  EXPECT_EQ(Trim("    "), "");
+  EXPECT_TRUE(IsBlank("   "));
+  EXPECT_FALSE(IsBlank(" \t "));
+
+  EXPECT_EQ(Find("World News", "News"), 6u);
+  EXPECT_EQ(Find("news", "News"), std::string_view::npos);
+  EXPECT_EQ(Find("ab", "abc"), std::string_view::npos);
+  EXPECT_EQ(Find("x||y|||z", "|||"), 4u);
+  EXPECT_EQ(Find("abc", ""), 0u);
+  EXPECT_EQ(Find("aab", "ab"), 1u);
+}
+
+TEST(LinkLines, EngineLineFields) {
+  struct Case {
+    std::string line, name, url_template;
+    bool has_description;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"Finder|||find?q=|1|---General search", "Finder", "find?q=|1|", true, "General search"},
+      {"Daily|||daily?d=|1|", "Daily", "daily?d=|1|", false, ""},
+      {" A |||  t?q=|1|  --- d ---e", " A ", "  t?q=|1|  ", true, " d ---e"},  // untrimmed
+      {"|||x|||y---", "", "x|||y", true, ""},
+      // A "---" inside the name: the template still ends at the "---" after the "|||", while
+      // the description is, as ever, everything after the line's first "---".
+      {"A---B|||u?q=|1|---d", "A---B", "u?q=|1|", true, "B|||u?q=|1|---d"},
+      {"A---B|||u?q=|1|", "A---B", "u?q=|1|", true, "B|||u?q=|1|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const EngineFields fields = SplitEngineLine(c.line);
+    EXPECT_EQ(fields.name, c.name);
+    EXPECT_EQ(fields.url_template, c.url_template);
+    ASSERT_EQ(fields.description.has_value(), c.has_description);
+    if (c.has_description) {
+      EXPECT_EQ(*fields.description, c.description);
+    }
+  }
+}
+
+TEST(LinkLines, HeaderLineIsTheFirstLineHoldingTheText) {
+  const std::string file =
+      "Web\r\nFinder|||find?q=|1|\r\n\r\nWorld News\r\nWire|||w\r\n\r\nNews\r\nPaper|||p";
+  struct Case {
+    std::string category;
+    std::size_t number;
+    std::string next;  // the bytes from where the line after the header begins
+  };
+  const Case cases[] = {
+      {"Web", 1, "Finder|||find?q=|1|\r\n\r\nWorld News"},
+      {"World News", 4, "Wire|||w\r\n"},
+      {"News", 4, "Wire|||w\r\n"},  // an earlier line holds it
+      {"find?q", 2, "\r\nWorld News"},
+      {"Paper", 8, ""},
+      {"", 1, "Finder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    const auto header = FindHeaderLine(file, c.category);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->number, c.number);
+    EXPECT_EQ(std::string_view(file).substr(header->next_line, c.next.size()), c.next);
+  }
+  EXPECT_FALSE(FindHeaderLine(file, "news"));
+  EXPECT_FALSE(FindHeaderLine(file, "Web\r\nFinder"));  // no line holds a line end
+  EXPECT_FALSE(FindHeaderLine("", ""));
+}
+
+TEST(LinkLines, HeaderSearchNeverMatchesAcrossALineEnd) {
+  // "\nB" occurs in the bytes only as the LF of a CR LF and the next line's first byte.
+  EXPECT_FALSE(FindHeaderLine("A\r\nB", "\nB"));
+  const auto header = FindHeaderLine("A\r\nB\r\nx\nB\r\nz", "\nB");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->number, 3u);
+  // Lone CRs and bare LFs count correctly before the match.
+  const auto late = FindHeaderLine("a\rb\nc\r\n\rT", "T");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->number, 4u);
+  EXPECT_EQ(late->next_line, 9u);
+}
+
+}  // namespace
+}  // namespace querlo::links
