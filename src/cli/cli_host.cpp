@@ -1,0 +1,48 @@
+#include "cli/cli_host.h"
+
+#include <istream>
+#include <ostream>
+
+namespace querlo::cli {
+
+void HeadlessList::Clear() {
+  items_.clear();
+  selected_ = -1;
+}
+
+std::string HeadlessList::Item(int index) const {
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : std::string();
+}
+
+bool HeadlessList::SetSelectedIndex(int index) {
+  if (index < -1 || index >= Count()) return false;
+  selected_ = index;
+  if (on_click_) on_click_();
+  return true;
+}
+
+MsgAnswer TerminalUi::MessageBox(MsgIcon, MsgButtons buttons, const std::string& title,
+                                 const std::string& text) {
+  ++shown_;
+  err_ << title << ": " << text << '\n' << std::flush;
+  if (buttons == MsgButtons::Ok) {
+    ++failures_;
+    return MsgAnswer::Ok;
+  }
+  return Ask();
+}
+
+// Yes is the default button: it answers when there is nobody at a terminal to ask.
+MsgAnswer TerminalUi::Ask() {
+  if (answer_ == Answer::Yes) return MsgAnswer::Yes;
+  if (answer_ == Answer::No) return MsgAnswer::No;
+  if (!interactive_) return MsgAnswer::Yes;
+  err_ << "[Y/n] " << std::flush;
+  std::string reply;
+  if (!std::getline(in_, reply)) return MsgAnswer::Yes;
+  const auto first = reply.find_first_not_of(" \t");
+  const bool no = first != std::string::npos && (reply[first] == 'n' || reply[first] == 'N');
+  return no ? MsgAnswer::No : MsgAnswer::Yes;
+}
+
+}  // namespace querlo::cli

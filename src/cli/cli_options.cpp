@@ -1,0 +1,145 @@
+#include "cli/cli_options.h"
+
+namespace querlo::cli {
+
+const char* const kUsage =
+    "usage: querlo-links categories LINKFILE\n"
+    "       querlo-links engines LINKFILE (--category TEXT | --category-at N)\n"
+    "       querlo-links url LINKFILE (--category TEXT | --category-at N)\n"
+    "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--] [TERMS...]\n"
+    "       querlo-links --help | --version\n";
+
+namespace {
+
+// A list index: decimal digits only, no sign, well within int.
+bool ParseIndex(const std::string& text, int& index) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  index = std::stoi(text);
+  return true;
+}
+
+bool ParseCommand(const std::string& word, Command& command) {
+  if (word == "--help" || word == "-h")
+    command = Command::Help;
+  else if (word == "--version")
+    command = Command::Version;
+  else if (word == "categories")
+    command = Command::Categories;
+  else if (word == "engines")
+    command = Command::Engines;
+  else if (word == "url")
+    command = Command::Url;
+  else
+    return false;
+  return true;
+}
+
+class Parser {
+ public:
+  explicit Parser(Options& options) : options_(options) {}
+
+  // Takes the argument at `at`, and its value after it if it has one.
+  void Take(const std::vector<std::string>& args, std::size_t& at);
+  // The combination as a whole; call once every argument is taken.
+  void Finish();
+  const std::string& Error() const { return error_; }
+
+ private:
+  void TakeOption(const std::string& name, const std::string* value, std::size_t& at);
+  void SetPick(Pick& pick, const std::string& name, const std::string& value, bool by_index);
+  void Fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+  }
+
+  Options& options_;
+  std::string error_;
+  bool have_file_ = false;
+  bool terms_only_ = false;
+};
+
+void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
+  const std::string& arg = args[at];
+  if (!terms_only_ && arg == "--") {
+    terms_only_ = true;
+  } else if (!terms_only_ && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+    TakeOption(arg, at + 1 < args.size() ? &args[at + 1] : nullptr, at);
+  } else if (!have_file_) {
+    options_.link_file = arg;
+    have_file_ = true;
+  } else if (options_.command == Command::Url) {
+    options_.terms.push_back(arg);
+  } else {
+    Fail("unexpected argument '" + arg + "'");
+  }
+}
+
+void Parser::TakeOption(const std::string& name, const std::string* value, std::size_t& at) {
+  const bool url = options_.command == Command::Url;
+  const bool picks = url || options_.command == Command::Engines;
+  const bool category = name == "--category" || name == "--category-at";
+  const bool engine = name == "--engine" || name == "--engine-at";
+  if ((category && picks) || (engine && url)) {
+    if (value == nullptr) return Fail(name + " needs a value");
+    ++at;
+    SetPick(category ? options_.category : options_.engine, name, *value,
+            name.size() > 3 && name.compare(name.size() - 3, 3, "-at") == 0);
+  } else if ((name == "--yes" || name == "--no") && url) {
+    if (options_.answer != Answer::Ask) return Fail("give --yes or --no, not both");
+    options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
+  } else if (name == "--open" && url) {
+    options_.open = true;
+  } else {
+    Fail("unknown option '" + name + "'");
+  }
+}
+
+void Parser::SetPick(Pick& pick, const std::string& name, const std::string& value, bool by_index) {
+  if (pick.Given()) return Fail(name + ": the item is already picked");
+  if (!by_index) {
+    pick.text = value;
+    return;
+  }
+  int index = 0;
+  if (!ParseIndex(value, index)) return Fail(name + " needs a list index, not '" + value + "'");
+  // Item 0 of category mode is the home page entry, not a category.
+  if (&pick == &options_.category && index == 0) return Fail(name + ": 1 is the first category");
+  pick.index = index;
+}
+
+void Parser::Finish() {
+  if (options_.command == Command::Help || options_.command == Command::Version) return;
+  if (!have_file_) return Fail("no LINKFILE given");
+  const bool picks = options_.command != Command::Categories;
+  if (picks && !options_.category.Given()) return Fail("--category or --category-at is needed");
+  if (options_.command == Command::Url && !options_.engine.Given())
+    return Fail("--engine or --engine-at is needed");
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  options = Options();
+  error.clear();
+  if (args.empty()) {
+    error = "no command given";
+    return false;
+  }
+  if (!ParseCommand(args[0], options.command)) {
+    error = "unknown command '" + args[0] + "'";
+    return false;
+  }
+  const bool takes_arguments =
+      options.command != Command::Help && options.command != Command::Version;
+  if (!takes_arguments && args.size() > 1) {
+    error = "unexpected argument '" + args[1] + "'";
+    return false;
+  }
+  Parser parser(options);
+  for (std::size_t at = 1; at < args.size() && parser.Error().empty(); ++at) parser.Take(args, at);
+  parser.Finish();
+  error = parser.Error();
+  return error.empty();
+}
+
+}  // namespace querlo::cli

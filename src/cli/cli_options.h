@@ -1,0 +1,36 @@
+// The command line of querlo-links.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_host.h"
+
+namespace querlo::cli {
+
+enum class Command { Categories, Engines, Url, Help, Version };
+
+// An item picked by its text (the first equal item) or by its list index.
+struct Pick {
+  std::optional<std::string> text;
+  std::optional<int> index;
+  bool Given() const { return text || index; }
+};
+
+struct Options {
+  Command command = Command::Help;
+  std::string link_file;
+  Pick category;
+  Pick engine;
+  Answer answer = Answer::Ask;
+  bool open = false;
+  std::vector<std::string> terms;
+};
+
+// False on a usage error, with `error` saying what is wrong.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace querlo::cli

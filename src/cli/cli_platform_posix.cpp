@@ -1,0 +1,37 @@
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/cli_platform.h"
+
+extern char** environ;
+
+namespace querlo::cli {
+
+bool StdinIsTerminal() {
+  return ::isatty(STDIN_FILENO) == 1;
+}
+
+std::string OpenWithDesktop(const std::string& address) {
+  // posix_spawnp wants writable argument strings; copies keep `address` untouched.
+  std::string program = "xdg-open";
+  std::string argument = address;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+  if (error != 0) return "cannot start xdg-open: " + std::string(std::strerror(error));
+  int status = 0;
+  while (::waitpid(child, &status, 0) == -1) {
+    if (errno != EINTR) return "cannot wait for xdg-open: " + std::string(std::strerror(errno));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFEXITED(status))
+    return "xdg-open failed with exit status " + std::to_string(WEXITSTATUS(status));
+  return "xdg-open ended abnormally";
+}
+
+}  // namespace querlo::cli

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+
+namespace querlo::cli {
+namespace {
+
+const std::string kFixtures = QUERLO_FIXTURES;
+const std::string kEleven = kFixtures + "/eleven.txt";
+const std::string kTemplates = kFixtures + "/templates.txt";
+constexpr const char* kQuestion =
+    "Querlo: The search box is empty.  Would you like to execute the link without any search "
+    "terms?\n";
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// In-process, with standard input answering the question when `interactive`.
+Outcome Cli(const std::vector<std::string>& args, const std::string& typed = "",
+            bool interactive = false) {
+  std::ostringstream out, err;
+  std::istringstream in(typed);
+  const int status = RunCli(args, out, err, in, interactive);
+  return {status, out.str(), err.str()};
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The built binary, with no terminal on standard input.
+Outcome Binary(const std::vector<std::string>& args, const std::string& env = "") {
+  // CTest runs the tests in parallel processes: each needs files of its own.
+  const std::string dir = ::testing::TempDir() + "querlo-cli-" + std::to_string(::getpid()) + ".";
+  std::string command = env + " " + Quote(QUERLO_LINKS_BIN);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " </dev/null >" + Quote(dir + "cli.out") + " 2>" + Quote(dir + "cli.err");
+  const int raw = std::system(command.c_str());
+  Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir + "cli.out"),
+                  Slurp(dir + "cli.err")};
+  std::remove((dir + "cli.out").c_str());
+  std::remove((dir + "cli.err").c_str());
+  return outcome;
+}
+
+TEST(QuerloLinks, ListsTheElevenLineExample) {
+  const Outcome categories = Cli({"categories", kEleven});
+  EXPECT_EQ(categories.out, "Querlo Home Page\nWeb\nWorld News\nNews\n");
+  EXPECT_EQ(categories.err, "");
+  EXPECT_EQ(categories.status, 0);
+
+  const std::string world = "Wire\tNews wire\nDaily\t\nLate\t\n";
+  struct Case {
+    std::vector<std::string> pick;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--category", "Web"}, "Finder\tGeneral search\nLister\tListing search\n"},
+      {{"--category-at", "1"}, "Finder\tGeneral search\nLister\tListing search\n"},
+      {{"--category", "World News"}, world},
+      {{"--category", "News"}, world},  // its header is line 5, 'World News'
+      {{"--category-at", "3"}, world},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"engines", kEleven};
+    args.insert(args.end(), c.pick.begin(), c.pick.end());
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.out, c.out) << c.pick[1];
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+  EXPECT_EQ(Cli({"url", kEleven, "--category", "Web", "--engine", "Lister", "--", "p", "q"}).out,
+            "list?k=p+q&n=\n");
+}
+
+TEST(QuerloLinks, BuildsTheAddressesOfTheExamples) {
+  struct Case {
+    const char* engine;
+    const char* terms;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"one", "red wine", "find?q=red+wine"},
+      {"one", "a+b/e, d", "find?q=a%2Bb%2Fe%2C+d"},
+      {"one", "50% off", "find?q=50%+off"},
+      {"three", "x y , u v , z,w", "f?a=x+y+&b=u+v+&d=z%2Cw"},
+      {"three", "x,,z", "f?a=x&b=&d=z"},
+      {"two", ",b", "f?a=&b=b"},
+      {"one-three", "p, q", "f?a=p%2C+q&d=|3|"},
+      {"one-twice", "k", "f?a=k&b=|1|"},
+      {"two-one", "one", "f?a=&b=one"},
+      {"two-only", "one", "f?a="},
+      {"three-two-one", "x,y,|1|", "a=x&b=y&d=|1|"},
+      {"blanks", "a b", " find?q=a+b "},
+      {"one", "  NAKED  ", "find?q=I+am+a+butthead"},
+      {"one", "naked truth", "find?q=naked+truth"},
+      {"one-two", "NAKED", "find?q=I+am+a+butthead&r="},
+      {"two-empty", "", "find?q="},
+      {"plain", "whatever", "plain"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run =
+        Cli({"url", kTemplates, "--category", "Templates", "--engine", c.engine, "--", c.terms});
+    EXPECT_EQ(run.out, std::string(c.url) + "\n") << c.engine << " with '" << c.terms << "'";
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(QuerloLinks, JoinsTermsWithSingleBlanks) {
+  EXPECT_EQ(Cli({"url", kTemplates, "--category-at", "1", "--engine-at", "1", "a", "b,", "c"}).out,
+            "find?q=a+b%2C+c\n");
+}
+
+TEST(QuerloLinks, AsksAboutEmptyTerms) {
+  struct Case {
+    std::vector<std::string> extra;
+    std::string typed;
+    bool interactive;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--yes"}, "", false, "find?q=\n"},
+      {{"--no"}, "", false, ""},
+      {{}, "", false, "find?q=\n"},  // no terminal: the default button, Yes
+      {{}, "n\n", true, ""},
+      {{}, "y\n", true, "find?q=\n"},
+      {{}, "\n", true, "find?q=\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"url",       kTemplates, "--category",
+                                     "Templates", "--engine", "one"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome run = Cli(args, c.typed, c.interactive);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, std::string(kQuestion) + (c.interactive ? "[Y/n] " : ""));
+    EXPECT_EQ(run.status, c.out.empty() ? 1 : 0);
+  }
+}
+
+TEST(QuerloLinks, ReportsFailuresOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+  };
+  const std::string missing = kFixtures + "/no-such-file.txt";
+  const std::string no_engines = kFixtures + "/no-engines.txt";
+  const Case cases[] = {
+      {{"categories", missing},
+       "Querlo Home Page\n",
+       "Error!: Database Link File does not exist\n"},
+      {{"categories", no_engines},
+       "Querlo Home Page\n",
+       "Querlo: " + no_engines + " does not appear to be a Querlo link file\n"},
+      {{"engines", missing, "--category", "Web"},
+       "",
+       "Error!: Database Link File does not exist\n"},
+      {{"url", kEleven, "--category", "Web", "--engine-at", "0"},
+       "",
+       "Querlo: No Specific Search Engine Selected\n"},
+      {{"url", kEleven, "--category", "Web", "--engine", "UP TO CATEGORIES"},
+       "",
+       "Querlo: No Specific Search Engine Selected\n"},
+      {{"engines", kEleven, "--category", "web"}, "", "querlo-links: no category named 'web'\n"},
+      {{"engines", kEleven, "--category-at", "4"}, "", "querlo-links: no category at index 4\n"},
+      {{"url", kEleven, "--category", "Web", "--engine-at", "3"},
+       "",
+       "querlo-links: no engine at index 3\n"},
+      {{"url", kTemplates, "--category", "Templates", "--engine", "empty", "x"},
+       "",
+       "querlo-links: nothing to open\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+TEST(QuerloLinks, UsageErrors) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"search"},
+      {"categories"},
+      {"categories", kEleven, "extra"},
+      {"engines", kEleven},
+      {"engines", kEleven, "--category"},
+      {"engines", kEleven, "--category-at", "0"},
+      {"engines", kEleven, "--category-at", "-1"},
+      {"engines", kEleven, "--category", "Web", "--category-at", "1"},
+      {"engines", kEleven, "--category", "Web", "--engine", "Finder"},
+      {"url", kEleven, "--category", "Web"},
+      {"url", kEleven, "--category", "Web", "--engine-at", "x1"},
+      {"url", kEleven, "--category", "Web", "--engine-at", "1", "--yes", "--no"},
+      {"url", kEleven, "--category", "Web", "--engine-at", "1", "--later"},
+      {"--version", "now"},
+  };
+  for (const auto& args : cases) {
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("usage: querlo-links"), std::string::npos);
+  }
+  EXPECT_EQ(Cli({"--version"}).out, "2.1\n");
+  EXPECT_EQ(Cli({"--help"}).status, 0);
+  EXPECT_EQ(Cli({"--help"}).out.rfind("usage: querlo-links categories LINKFILE\n", 0), 0u);
+}
+
+TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
+  const Outcome ok =
+      Binary({"url", kEleven, "--category", "Web", "--engine", "Finder", "red wine"});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.out, "find?q=red+wine\n");
+  EXPECT_EQ(ok.err, "");
+  const Outcome asked = Binary({"url", kEleven, "--category", "Web", "--engine", "Finder"});
+  EXPECT_EQ(asked.status, 0);  // standard input is no terminal: Yes
+  EXPECT_EQ(asked.out, "find?q=\n");
+  EXPECT_EQ(asked.err, kQuestion);
+  EXPECT_EQ(Binary({"categories", kFixtures + "/no-engines.txt"}).status, 1);
+  EXPECT_EQ(Binary({"url"}).status, 2);
+  EXPECT_EQ(Binary({"--version"}).out, "2.1\n");
+}
+
+TEST(QuerloLinksBinary, OpensTheAddressWithoutAShell) {
+  // A stand-in opener that records its arguments, one per line.
+  const std::string dir = ::testing::TempDir() + "querlo-open-" + std::to_string(::getpid()) + "/";
+  ::mkdir(dir.c_str(), 0755);
+  const std::string log = dir + "args";
+  std::remove(log.c_str());
+  {
+    std::ofstream opener(dir + "xdg-open");
+    opener << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> " << Quote(log)
+           << "; done\n";
+  }
+  ::chmod((dir + "xdg-open").c_str(), 0755);
+  const std::string env = "PATH=" + Quote(dir) + ":\"$PATH\"";
+  const Outcome run = Binary({"url", kEleven, "--category", "Web", "--engine", "Lister", "--open",
+                              "--", "a;b $(touch marker)|c", "`x`"},
+                             env);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "list?k=a;b+$(touch+marker)|c+`x`&n=\n");
+  EXPECT_EQ(Slurp(log), "list?k=a;b+$(touch+marker)|c+`x`&n=\n");  // one argument, verbatim
+
+  std::ofstream failing(dir + "xdg-open");
+  failing << "#!/bin/sh\nexit 3\n";
+  failing.close();
+  const Outcome failed =
+      Binary({"url", kEleven, "--category", "Web", "--engine", "Finder", "--open", "x"}, env);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "find?q=x\n");
+  EXPECT_EQ(failed.err, "querlo-links: xdg-open failed with exit status 3\n");
+  std::remove(log.c_str());
+  std::remove((dir + "xdg-open").c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST(QuerloLinksBinary, UnreadableFile) {
+  // A file that exists but cannot be read; root reads any file, but not /proc/self/mem at 0.
+  std::string path = "/proc/self/mem";
+  if (::geteuid() != 0) {
+    path = ::testing::TempDir() + "querlo-unreadable-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(path) << "Web\r\nA|||a\r\n";
+    ::chmod(path.c_str(), 0);
+  }
+  const Outcome run = Binary({"categories", path});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Querlo Home Page\n");
+  EXPECT_EQ(run.err, "querlo-links: cannot read " + path + "\n");
+  const Outcome engines = Binary({"engines", path, "--category-at", "1"});
+  EXPECT_EQ(engines.status, 1);
+  EXPECT_EQ(engines.out, "");
+  if (path != "/proc/self/mem") std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace querlo::cli
