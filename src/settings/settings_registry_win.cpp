@@ -1,0 +1,54 @@
+#include "settings/settings_registry_win.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace querlo {
+
+namespace {
+
+std::string SubKey(const std::string& application, const std::string& section) {
+  return "Software\\" + application + "\\" + section;
+}
+
+}  // namespace
+
+std::string RegistrySettingsStore::Read(const std::string& application, const std::string& section,
+                                        const std::string& key, const std::string& fallback) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, SubKey(application, section).c_str(), 0, KEY_QUERY_VALUE,
+                    &handle) != ERROR_SUCCESS)
+    return fallback;
+  std::vector<char> buffer(256);
+  DWORD type = 0;
+  LONG status = ERROR_MORE_DATA;
+  // The value may grow between the size query and the read: ask again until it fits.
+  for (int attempt = 0; attempt < 8 && status == ERROR_MORE_DATA; ++attempt) {
+    DWORD size = static_cast<DWORD>(buffer.size());
+    status = RegQueryValueExA(handle, key.c_str(), nullptr, &type,
+                              reinterpret_cast<BYTE*>(buffer.data()), &size);
+    if (status == ERROR_MORE_DATA) buffer.resize(size + 1);
+    if (status == ERROR_SUCCESS) buffer.resize(size);
+  }
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
+  // A stored string need not end in a NUL; one written by another program may hold several.
+  std::string text(buffer.begin(), buffer.end());
+  return text.substr(0, text.find('\0'));
+}
+
+void RegistrySettingsStore::Write(const std::string& application, const std::string& section,
+                                  const std::string& key, const std::string& text) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, SubKey(application, section).c_str(), 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &handle,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  const std::string value = text.substr(0, text.find('\0'));
+  RegSetValueExA(handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+}  // namespace querlo
