@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# A throw-away Windows desktop for running the program and its tests under 64-bit Wine:
+# a private Xvfb display, a fresh WINEPREFIX and a recording stand-in for the browser.
+#
+# Called:
+#   scripts/wine-rig.sh run [--display :N] -- CMD ARGS...
+#       starts the rig, runs CMD (a Linux command: ctest, a script, ...) with the rig's
+#       environment exported, stops the rig and exits with CMD's status.
+#   scripts/wine-rig.sh exe [--display :N] -- PROGRAM.exe ARGS...
+#       the same for one Windows program, run under the 64-bit Wine loader.
+#
+# Sourced (for end-to-end tests written in shell):
+#   source scripts/wine-rig.sh
+#   rig_start [:N]        # display optional; otherwise the first free one of :90 to :99
+#   rig_run PROGRAM.exe ARGS...   # runs it under Wine, waits, returns its status
+#   rig_spawn PROGRAM.exe ARGS... # starts it in the background; its pid is in RIG_LAST_PID
+#   rig_opened            # prints the addresses handed to the browser so far, one a line
+#   rig_stop              # ends every process the rig started; also runs on EXIT/INT/TERM
+#   (rig_start sets those traps, replacing the caller's; a caller that needs its own calls
+#   rig_stop from it.)
+#
+# Exported while the rig runs: DISPLAY, WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, PATH (with the
+# stand-in first), QUERLO_OPENED (the file the stand-in appends to; a caller may choose it by
+# exporting it before rig_start), RIG_DIR (scratch directory, removed by rig_stop), RIG_WINE.
+#
+# How an address reaches the stand-in: ShellExecuteA of an http(s) address finds Wine's
+# association for the protocol, which runs winebrowser.exe; winebrowser hands the address to
+# the first program of HKCU\Software\Wine\WineBrowser "Browsers" that it can start, and the
+# default list starts with xdg-open, looked up on the Unix PATH that the Windows process
+# inherited. So nothing but PATH is needed; rig_start writes the "Browsers" value anyway, so
+# that a real browser on the machine can never be reached instead of the stand-in.
+
+RIG_WINE=${RIG_WINE:-/usr/lib/wine/wine64}
+RIG_WINESERVER=${RIG_WINESERVER:-/usr/lib/wine/wineserver}
+RIG_XVFB_PID=""
+RIG_DIR=""
+RIG_LAST_PID=""
+RIG_SPAWNED=()
+
+rig_log() { echo "wine-rig: $*" >&2; }
+
+# Starts Xvfb on $1, or on the first display of :90 to :99 that it can have. Sets DISPLAY.
+# Xvfb writes the display's number to -displayfd once it accepts clients, and ends at once when
+# the display is taken, so a race with another server for the same number is lost cleanly.
+rig_start_xvfb() {
+  local candidates n _
+  if [ -n "${1:-}" ]; then candidates=("${1#:}"); else candidates=(90 91 92 93 94 95 96 97 98 99); fi
+  for n in "${candidates[@]}"; do
+    : >"$RIG_DIR/display"
+    Xvfb ":${n}" -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 \
+      3>"$RIG_DIR/display" >"$RIG_DIR/xvfb.log" 2>&1 &
+    RIG_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+      if [ -s "$RIG_DIR/display" ]; then
+        export DISPLAY=":${n}"
+        return 0
+      fi
+      kill -0 "$RIG_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$RIG_XVFB_PID" 2>/dev/null
+    wait "$RIG_XVFB_PID" 2>/dev/null
+    RIG_XVFB_PID=""
+  done
+  rig_log "no X display could be started (tried :${candidates[*]}):"
+  cat "$RIG_DIR/xvfb.log" >&2
+  return 1
+}
+
+# The recording stand-in for xdg-open: appends each address it is given, one a line.
+rig_make_stand_in() {
+  mkdir -p "$RIG_DIR/bin"
+  cat >"$RIG_DIR/bin/xdg-open" <<'EOF'
+#!/bin/sh
+for address in "$@"; do printf '%s\n' "$address" >>"${QUERLO_OPENED:?}"; done
+EOF
+  chmod +x "$RIG_DIR/bin/xdg-open"
+  export PATH="$RIG_DIR/bin:$PATH"
+  export QUERLO_OPENED=${QUERLO_OPENED:-$RIG_DIR/opened.txt}
+  : >>"$QUERLO_OPENED"
+}
+
+rig_start() {
+  if [ -n "$RIG_DIR" ]; then
+    rig_log "already started"
+    return 1
+  fi
+  trap 'rig_stop' EXIT
+  trap 'rig_stop; exit 130' INT
+  trap 'rig_stop; exit 143' TERM
+  RIG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/querlo-rig.XXXXXX") || return 1
+  export RIG_DIR RIG_WINE
+  rig_start_xvfb "${1:-}" || return 1
+  rig_make_stand_in
+  export WINEPREFIX="$RIG_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # ~8 s. Without 32-bit Wine it says it cannot start syswow64\rundll32.exe: harmless.
+  if ! "$RIG_WINE" wineboot -i >"$RIG_DIR/wineboot.log" 2>&1; then
+    rig_log "wineboot failed:"
+    cat "$RIG_DIR/wineboot.log" >&2
+    return 1
+  fi
+  "$RIG_WINE" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d xdg-open /f \
+    >>"$RIG_DIR/wineboot.log" 2>&1 || rig_log "could not set the browser list"
+  rig_log "ready: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
+}
+
+rig_run() {
+  "$RIG_WINE" "$@"
+}
+
+rig_spawn() {
+  "$RIG_WINE" "$@" &
+  RIG_LAST_PID=$!
+  RIG_SPAWNED+=("$RIG_LAST_PID")
+}
+
+rig_opened() {
+  cat "${QUERLO_OPENED:?}" 2>/dev/null
+}
+
+rig_stop() {
+  local status=$?
+  trap - EXIT INT TERM
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX}" ]; then
+    WINEPREFIX="$WINEPREFIX" "$RIG_WINESERVER" -k >/dev/null 2>&1
+    WINEPREFIX="$WINEPREFIX" timeout 30 "$RIG_WINESERVER" -w >/dev/null 2>&1
+  fi
+  local pid
+  for pid in "${RIG_SPAWNED[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  RIG_SPAWNED=()
+  if [ -n "$RIG_XVFB_PID" ]; then
+    kill "$RIG_XVFB_PID" 2>/dev/null
+    wait "$RIG_XVFB_PID" 2>/dev/null
+    RIG_XVFB_PID=""
+  fi
+  if [ -n "$RIG_DIR" ]; then
+    rm -rf "$RIG_DIR"
+    RIG_DIR=""
+  fi
+  unset WINEPREFIX
+  return $status
+}
+
+rig_main() {
+  local mode=${1:-} display=""
+  shift || true
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --display) display=$2; shift 2 ;;
+      --) shift; break ;;
+      *) break ;;
+    esac
+  done
+  if [ $# -eq 0 ] || { [ "$mode" != run ] && [ "$mode" != exe ]; }; then
+    echo "usage: $0 run [--display :N] -- CMD ARGS... | exe [--display :N] -- PROGRAM.exe ARGS..." >&2
+    return 2
+  fi
+  rig_start "$display" || { rig_stop; return 1; }
+  local status=0
+  if [ "$mode" = run ]; then "$@" || status=$?; else rig_run "$@" || status=$?; fi
+  rig_stop
+  return $status
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -uo pipefail
+  rig_main "$@"
+  exit $?
+fi

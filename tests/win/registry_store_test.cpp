@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "settings/setting_values.h"
+#include "settings/settings_registry_win.h"
+
+namespace querlo {
+namespace {
+
+class RegistryStore : public ::testing::Test {
+ protected:
+  // A throw-away application name, so that a run on a real Windows leaves its settings alone.
+  const std::string app_ = "QuerloTest" + std::to_string(GetCurrentProcessId());
+  const std::string root_ = "Software\\" + app_;
+
+  void TearDown() override {
+    for (const char* section : {"System", "Horizontal", "Vertical"})
+      RegDeleteKeyA(HKEY_CURRENT_USER, (root_ + "\\" + section).c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
+  }
+
+  // Puts a value there as another program might: any type, any bytes.
+  void PutRaw(const std::string& section, const std::string& key, DWORD type,
+              const std::string& bytes) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (root_ + "\\" + section).c_str(), 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(handle, key.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+    RegCloseKey(handle);
+  }
+
+  RegistrySettingsStore store_;
+};
+
+TEST_F(RegistryStore, RoundTripsValues) {
+  const std::string values[] = {"C:\\Program Files\\Querlo\\Main.txt",
+                                "a=b",
+                                "first\r\nsecond",
+                                "",
+                                " padded ",
+                                std::string(5000, 'x'),
+                                "\xE9t\xE9"};
+  int n = 0;
+  for (const std::string& value : values)
+    store_.Write(app_, "System", "k" + std::to_string(n++), value);
+  n = 0;
+  for (const std::string& value : values)
+    EXPECT_EQ(store_.Read(app_, "System", "k" + std::to_string(n++), "default"), value) << n;
+
+  store_.Write(app_, "System", "bcolor", ColourText(kSysActiveCaption));
+  EXPECT_EQ(ParseColour(store_.Read(app_, "System", "bcolor", "0")), kSysActiveCaption);
+  store_.Write(app_, "System", "bcolor", "255");  // overwrites
+  EXPECT_EQ(store_.Read(app_, "System", "bcolor", "0"), "255");
+}
+
+TEST_F(RegistryStore, StoresStringValuesUnderTheUsersSoftwareKey) {
+  store_.Write(app_, "Vertical", "left", "-4010");
+  HKEY handle = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, (root_ + "\\Vertical").c_str(), 0, KEY_QUERY_VALUE, &handle),
+      ERROR_SUCCESS);
+  char data[32] = {};
+  DWORD size = sizeof data;
+  DWORD type = 0;
+  EXPECT_EQ(RegQueryValueExA(handle, "left", nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(handle);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(size, 6u);  // the text and its NUL
+  EXPECT_STREQ(data, "-4010");
+}
+
+TEST_F(RegistryStore, AbsentOrForeignValuesGiveTheDefault) {
+  EXPECT_EQ(store_.Read(app_, "System", "window", "horizontal"), "horizontal");  // no key at all
+  store_.Write(app_, "System", "ontop", "False");
+  EXPECT_EQ(store_.Read(app_, "System", "window", "horizontal"), "horizontal");  // no value
+  EXPECT_EQ(store_.Read(app_, "Horizontal", "ontop", "d"), "d");                 // other section
+  EXPECT_EQ(store_.Read(app_ + "x", "System", "ontop", "d"), "d");  // other application
+
+  PutRaw("System", "top", REG_DWORD, std::string("\x10\x00\x00\x00", 4));
+  EXPECT_EQ(store_.Read(app_, "System", "top", "d"), "d");
+  PutRaw("System", "noNul", REG_SZ, "vertical");  // written without its terminating NUL
+  EXPECT_EQ(store_.Read(app_, "System", "noNul", "d"), "vertical");
+  PutRaw("System", "twoNuls", REG_SZ, std::string("abc\0def\0", 8));
+  EXPECT_EQ(store_.Read(app_, "System", "twoNuls", "d"), "abc");
+}
+
+}  // namespace
+}  // namespace querlo
