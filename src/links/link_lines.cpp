@@ -20,19 +20,6 @@ const char* PastTerminator(const char* cr, const char* end) {
 
 }  // namespace
 
-bool LineSplitter::Next(std::string_view& line) {
-  if (next_ == end_) return false;
-  const char* cr = FindByte(next_, end_, '\r');
-  if (cr == nullptr) {
-    line = std::string_view(next_, static_cast<std::size_t>(end_ - next_));
-    next_ = end_;
-  } else {
-    line = std::string_view(next_, static_cast<std::size_t>(cr - next_));
-    next_ = PastTerminator(cr, end_);
-  }
-  return true;
-}
-
 std::size_t LineSplitter::Skip(std::size_t count) {
   std::size_t skipped = 0;
   std::string_view line;
@@ -45,12 +32,22 @@ std::size_t Find(std::string_view text, std::string_view needle) {
   if (needle.size() > text.size()) return npos;
   const char* const begin = text.data();
   const char* const stop = begin + (text.size() - needle.size()) + 1;  // one past the last start
-  // memchr for the first byte is far faster than a byte loop on long lines and whole files.
   for (const char* at = begin; at < stop; ++at) {
     at = FindByte(at, stop, needle[0]);
     if (at == nullptr) return npos;
     if (std::memcmp(at + 1, needle.data() + 1, needle.size() - 1) == 0)
       return static_cast<std::size_t>(at - begin);
+  }
+  return npos;
+}
+
+std::size_t detail::FindMarkerFrom(std::string_view line, std::size_t from, char mark) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* at = begin + from; end - at >= 3; ++at) {
+    at = FindByte(at, end - 2, mark);
+    if (at == nullptr) return npos;
+    if (at[1] == mark && at[2] == mark) return static_cast<std::size_t>(at - begin);
   }
   return npos;
 }
@@ -63,7 +60,7 @@ std::string_view Trim(std::string_view text) {
 
 EngineFields SplitEngineLine(std::string_view line) {
   EngineFields fields;
-  const std::size_t bars = Find(line, kEngineMarker);
+  const std::size_t bars = FindMarker(line, kEngineMark);
   if (bars == npos) return fields;
   fields.name = line.substr(0, bars);
   fields.description = DescriptionOf(line);
@@ -71,12 +68,12 @@ EngineFields SplitEngineLine(std::string_view line) {
   // "---"; when a "---" stands inside the name, the next one still closes the template, so a
   // name such as "A---B" keeps a usable address.
   const std::string_view rest = line.substr(bars + kEngineMarker.size());
-  fields.url_template = rest.substr(0, Find(rest, kDescriptionMarker));
+  fields.url_template = rest.substr(0, FindMarker(rest, kDescriptionMark));
   return fields;
 }
 
 std::optional<std::string_view> DescriptionOf(std::string_view line) {
-  const std::size_t dashes = Find(line, kDescriptionMarker);
+  const std::size_t dashes = FindMarker(line, kDescriptionMark);
   if (dashes == npos) return std::nullopt;
   return line.substr(dashes + kDescriptionMarker.size());
 }

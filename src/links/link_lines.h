@@ -7,13 +7,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 namespace querlo::links {
 
+// The markers of an engine line: three of one character.
 constexpr std::string_view kEngineMarker = "|||";
 constexpr std::string_view kDescriptionMarker = "---";
+constexpr char kEngineMark = '|';
+constexpr char kDescriptionMark = '-';
 
 // Splits bytes into lines. A line ends at CR LF or at a lone CR; the terminator is not part of
 // the line. A bare LF is an ordinary character, and a terminator at the very end of the bytes
@@ -22,8 +27,21 @@ class LineSplitter {
  public:
   explicit LineSplitter(std::string_view bytes) : next_(bytes.data()), end_(next_ + bytes.size()) {}
 
-  // The next line, or false at the end of the bytes.
-  bool Next(std::string_view& line);
+  // The next line, or false at the end of the bytes. Inline: it runs once for every line.
+  bool Next(std::string_view& line) {
+    if (next_ == end_) return false;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(next_, '\r', static_cast<std::size_t>(end_ - next_)));
+    if (cr == nullptr) {
+      line = std::string_view(next_, static_cast<std::size_t>(end_ - next_));
+      next_ = end_;
+      return true;
+    }
+    line = std::string_view(next_, static_cast<std::size_t>(cr - next_));
+    next_ = cr + 1;
+    if (next_ != end_ && *next_ == '\n') ++next_;
+    return true;
+  }
   // Passes over up to `count` lines; returns how many there were.
   std::size_t Skip(std::size_t count);
 
@@ -32,10 +50,69 @@ class LineSplitter {
   const char* end_;
 };
 
+namespace detail {
+
+inline bool LittleEndian() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// Byte i of the text is byte i of the word (bits 8i to 8i+7), whatever the machine's byte
+// order. The test folds to a constant, leaving a single load on the usual machines.
+inline std::uint64_t Load8(const char* at) {
+  std::uint64_t word = 0;
+  if (LittleEndian()) {
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  for (int i = 0; i < 8; ++i)
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+  return word;
+}
+
+// The top bit of each byte of `word` that equals `byte`, exactly, and no other bit.
+inline std::uint64_t ByteMask(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t x = word ^ (0x0101010101010101u * byte);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The index of the first byte marked in a non-zero ByteMask.
+inline std::size_t FirstMarked(std::uint64_t mask) {
+  const std::uint64_t lowest = (mask & (0 - mask)) >> 7;  // 1 << (8 * index)
+  return static_cast<std::size_t>((lowest * 0x0001020304050607u) >> 56);
+}
+
+// FindMarker's search of the rest of the line, from `from` on, through memchr.
+std::size_t FindMarkerFrom(std::string_view line, std::size_t from, char mark);
+
+}  // namespace detail
+
 // Leftmost occurrence of `needle` in `text`, or npos. Byte for byte, case-sensitive.
 std::size_t Find(std::string_view text, std::string_view needle);
 inline bool Contains(std::string_view text, std::string_view needle) {
   return Find(text, needle) != std::string_view::npos;
+}
+// Leftmost occurrence of three `mark` characters in a row ("|||", "---"), or npos: the same
+// as Find, tuned for markers near the start of a line.
+//
+// A marker stands within the first few dozen bytes of an engine line, and a library call for
+// it on every line would cost as much again as splitting the line. So the head of the line is
+// looked at inline through 8-byte windows, 6 bytes apart, that every 3-byte run fits in whole;
+// a run shows as three marked bytes in a row, and the first window to hold one holds the
+// leftmost. Only the rest of a long line goes through memchr.
+inline std::size_t FindMarker(std::string_view line, char mark) {
+  const std::size_t head = line.size() < 32 ? line.size() : 32;
+  std::size_t at = 0;
+  for (; at + 8 <= head; at += 6) {
+    const std::uint64_t marked =
+        detail::ByteMask(detail::Load8(line.data() + at), static_cast<unsigned char>(mark));
+    const std::uint64_t runs = marked & (marked >> 8) & (marked >> 16);
+    if (runs != 0) return at + detail::FirstMarked(runs);
+  }
+  return detail::FindMarkerFrom(line, at, mark);
 }
 
 // Removes spaces (code 32 only) at both ends; tabs and everything else stay.
@@ -45,7 +122,7 @@ inline bool IsBlank(std::string_view line) {
 }
 
 inline bool IsEngineLine(std::string_view line) {
-  return Contains(line, kEngineMarker);
+  return FindMarker(line, kEngineMark) != std::string_view::npos;
 }
 
 // The fields of an engine line, untrimmed. Only meaningful when the line holds "|||".

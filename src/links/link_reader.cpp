@@ -77,7 +77,7 @@ void ListEngines(LinkHost& host, std::string_view bytes, std::string_view catego
   LineSplitter lines(bytes.substr(header->next_line));
   std::string_view line;
   while (lines.Next(line)) {
-    const std::size_t bars = links::Find(line, links::kEngineMarker);
+    const std::size_t bars = links::FindMarker(line, links::kEngineMark);
     if (bars == std::string_view::npos) break;
     host.list.Add(std::string(line.substr(0, bars)));
   }

@@ -43,6 +43,8 @@ void CheckLineRules(std::string_view bytes, std::string_view category) {
     Check(bytes[consumed++] == '\r');
     if (consumed < bytes.size() && bytes[consumed] == '\n') ++consumed;
     Check(links::Find(line, category) == line.find(category));
+    Check(links::FindMarker(line, '|') == line.find("|||"));
+    Check(links::FindMarker(line, '-') == line.find("---"));
     const links::EngineFields fields = links::SplitEngineLine(line);
     if (links::IsEngineLine(line)) Check(fields.name.size() < line.size());
   }

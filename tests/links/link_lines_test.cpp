@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,23 @@ TEST(LinkLines, TrimRemovesSpacesOnlyAndFindIsCaseSensitive) {
   EXPECT_EQ(Find("x||y|||z", "|||"), 4u);
   EXPECT_EQ(Find("abc", ""), 0u);
   EXPECT_EQ(Find("aab", "ab"), 1u);
+}
+
+// The marker search looks at the head of a line in overlapping 8-byte windows: a marker or a
+// near miss ("||", "|x||") at any place and any line length must agree with a plain search.
+TEST(LinkLines, FindMarkerAgreesWithAPlainSearchEverywhere) {
+  for (std::size_t length = 0; length <= 48; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const std::string piece : {"|||", "||", "|x||", "||||", "--|||"}) {
+        std::string line(length, 'x');
+        line.replace(at, piece.size(), piece);
+        line.resize(length);
+        EXPECT_EQ(FindMarker(line, '|'), line.find("|||")) << line;
+        std::replace(line.begin(), line.end(), '|', '-');
+        EXPECT_EQ(FindMarker(line, '-'), line.find("---")) << line;
+      }
+    }
+  }
 }
 
 TEST(LinkLines, EngineLineFields) {
