@@ -1,0 +1,183 @@
+#include "tray/tray_controller.h"
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "build_settings.h"
+#include "platform/twips.h"
+
+namespace querlo {
+
+int MouseMessageFromTwips(double x_twips, double twips_per_pixel) {
+  if (!(twips_per_pixel > 0)) return 0;
+  const double message = RoundHalfEven(x_twips / twips_per_pixel);
+  if (!(message >= std::numeric_limits<int>::min() && message <= std::numeric_limits<int>::max()))
+    return 0;
+  return static_cast<int>(message);
+}
+
+void FillTip(char (&tip)[64]) {
+  std::memset(tip, ' ', sizeof tip);
+  const std::size_t length = std::strlen(kTrayTip);
+  std::memcpy(tip, kTrayTip, length);
+  tip[length] = '\0';
+}
+
+TrayController::TrayController(TrayServices services) : s_(std::move(services)) {}
+
+std::string TrayController::DefaultLinkFile() const {
+  return s_.application_directory + kDefaultLinkFileName;
+}
+
+bool TrayController::Main(bool another_instance_runs) {
+  if (another_instance_runs) {
+    s_.ui.EndProgram();
+    return false;
+  }
+  s_.globals.query_loaded = false;
+  Load();
+  s_.globals.help_file = s_.application_directory + kHelpFileName;
+  return true;
+}
+
+void TrayController::Load() {
+  // The icon is live from Update on, but until the link file is resolved a click on it would
+  // load the bar with no link file, and that load ends the program - under the user's feet if
+  // the missing-file message or the chooser is up. So the icon's notifications are dropped
+  // until the load has finished, as they are while a menu command runs.
+  const bool was_busy = busy_;
+  busy_ = true;
+  s_.window.Hide();
+  Update(true);
+  s_.ui.PumpEvents();
+  ResolveLinkFile();
+  busy_ = was_busy;
+}
+
+void TrayController::ResolveLinkFile() {
+  Globals& g = s_.globals;
+  g.link_file = s_.settings.Read(kAppName, "System", "Links", g.link_file);
+  const std::string default_path = DefaultLinkFile();
+  if (g.link_file.empty()) g.link_file = default_path;
+  // A stored path that cannot be examined at all (drive not ready, malformed) fails the
+  // existence test like a missing file, and the default is tried.
+  if (s_.files.Exists(g.link_file)) return;
+  g.link_file = default_path;
+  if (s_.files.Exists(g.link_file)) {
+    WriteSetting("System", "Links", g.link_file);
+    return;
+  }
+  s_.ui.MessageBox(MsgIcon::Stop, MsgButtons::Ok, "Querlo",
+                   "Missing Database Link File:" + default_path);
+  g.link_file.clear();
+  OpenLinkFile();
+}
+
+void TrayController::Update(bool icon_on) {
+  if (icon_on) {
+    notify_data_.window = s_.window.Handle();
+    notify_data_.id = kTrayIconId;
+    notify_data_.flags = kTrayIconFlags;
+    notify_data_.callback_message = kMouseMove;
+    notify_data_.icon = s_.window.IconHandle();
+    FillTip(notify_data_.tip);
+    s_.window_system.NotifyIcon(icon_added_ ? NotifyAction::Modify : NotifyAction::Add,
+                                notify_data_);
+    icon_added_ = true;
+    return;
+  }
+  if (icon_added_) {
+    // The other fields keep the values of the last registration.
+    notify_data_.window = s_.window.Handle();
+    notify_data_.id = kTrayIconId;
+    s_.window_system.NotifyIcon(NotifyAction::Delete, notify_data_);
+  }
+  icon_added_ = false;
+}
+
+void TrayController::OnTaskbarCreated() {
+  if (!icon_added_) return;
+  // The new notification area knows nothing of the old icon: a Modify would fail and leave the
+  // program unreachable.
+  icon_added_ = false;
+  Update(true);
+}
+
+void TrayController::OnNotify(int message) {
+  message_ = message;
+  if (busy_) return;
+  busy_ = true;
+  if (message == kLeftButtonDown) {
+    LeftClick();
+  } else if (message == kRightButtonDown) {
+    RightClick();
+  }
+  busy_ = false;
+}
+
+void TrayController::LeftClick() {
+  Globals& g = s_.globals;
+  BarService& bar = s_.bar;
+  if (!g.query_loaded) {
+    LoadBar();
+    bar.Show();
+    bar.Repaint();
+    g.query_loaded = true;
+  } else if (bar.Visible()) {
+    bar.Hide();
+  } else {
+    bar.Show();
+    bar.Repaint();
+  }
+}
+
+void TrayController::RightClick() {
+  Globals& g = s_.globals;
+  g.suppress_click = true;
+  s_.ui.PumpEvents();
+  // Asking loads the bar when it is not loaded yet, and the load shows it.
+  menu_.SetEnabled(MenuItem::Hide, s_.bar.Visible());
+  SetMenuMarks();
+  const std::optional<MenuItem> chosen = s_.window.PopupMenu(menu_);
+  if (chosen) RunCommand(*chosen);
+  g.suppress_click = false;
+}
+
+void TrayController::SetMenuMarks() {
+  const Globals& g = s_.globals;
+  menu_.SetChecked(MenuItem::Horizontal, g.horizontal);
+  menu_.SetChecked(MenuItem::Boxed, !g.horizontal);
+  menu_.SetChecked(MenuItem::OnTop, g.on_top);
+}
+
+void TrayController::OnActivate() {
+  s_.window.Hide();
+}
+
+void TrayController::Unload() {
+  Update(false);
+  s_.window_system.WinHelp(s_.window.Handle(), s_.globals.help_file, HelpCommand::Quit);
+}
+
+void TrayController::LoadBar() {
+  // Loading a bar that is loaded already does nothing: a right click may have loaded it before
+  // the first left click, and that click must only show it.
+  if (!s_.bar.Loaded()) s_.bar.Load();
+}
+
+void TrayController::OpenLinkFile() {
+  if (!dialog_) dialog_.emplace(s_.window_system, s_.window, s_.application_directory);
+  std::string path;
+  dialog_->GetFileName(path);
+  if (path.empty()) return;
+  Globals& g = s_.globals;
+  g.link_file = path;
+  s_.bar.Unload();
+  s_.ui.PumpEvents();
+  LoadBar();
+  s_.ui.PumpEvents();
+  WriteSetting("System", "Links", g.link_file);
+}
+
+}  // namespace querlo

@@ -1,0 +1,120 @@
+// The tray form's behaviour: start-up, the notification-area icon, the tray notifications and
+// their popup menu, the menu commands, and the unload steps. The front end owns the window and
+// routes each window message to one method here.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "globals.h"
+#include "platform/file_system.h"
+#include "platform/toolkit.h"
+#include "platform/window_system.h"
+#include "settings/settings_store.h"
+#include "tray/bar_service.h"
+#include "tray/tray_menu.h"
+#include "tray/tray_window.h"
+#include "tray/zo_dialog.h"
+
+namespace querlo {
+
+// Mouse message numbers as the tray icon reports them.
+constexpr int kMouseMove = 512;  // also the icon's callback message
+constexpr int kLeftButtonDown = 513;
+constexpr int kRightButtonDown = 516;
+
+constexpr unsigned kTrayIconId = 1;
+constexpr unsigned kTrayIconFlags = 7;  // callback message, icon and tip are valid
+
+// The toolkit reports the icon's mouse message as the horizontal coordinate of a mouse movement
+// in twips; this turns it back into the message number (0 when the screen metric is unusable).
+int MouseMessageFromTwips(double x_twips, double twips_per_pixel);
+
+// The 64-character tip field: "Querlo 2.1", a NUL, then blanks to the end.
+void FillTip(char (&tip)[64]);
+
+struct TrayServices {
+  Globals& globals;
+  Ui& ui;
+  WindowSystem& window_system;
+  const FileSystem& files;
+  SettingsStore& settings;
+  BarService& bar;
+  TrayWindow& window;
+  AboutBox& about;
+  std::string application_directory;  // without a trailing backslash
+};
+
+class TrayController {
+ public:
+  explicit TrayController(TrayServices services);
+
+  // Start-up. Ends the program at once (Ui::EndProgram), touching nothing, when another
+  // instance runs, and returns false; otherwise loads the tray form, sets the help file path
+  // and returns true: the program then waits for events.
+  bool Main(bool another_instance_runs);
+
+  // The tray form's load: hides the window, registers the icon and resolves the link file,
+  // asking the user with the chooser when neither the stored nor the default file exists.
+  void Load();
+
+  // Registers the icon (or changes the registration when it is registered already), or removes
+  // it. Results of the window system are not examined: IconAdded records the request.
+  void Update(bool icon_on);
+
+  // A notification from the icon: 513 loads or toggles the bar, 516 pops the menu up and runs
+  // the chosen command; everything else does nothing. Notifications that arrive while one is
+  // being handled (or while the tray form is still loading) are dropped, not queued.
+  void OnNotify(int message);
+
+  // The tray form was activated: it hides itself again.
+  void OnActivate();
+
+  // The notification area was re-created (Explorer restarted): the old icon is gone, so it is
+  // added afresh. Nothing happens when no icon is meant to be there.
+  void OnTaskbarCreated();
+
+  // The tray form's unload steps (Exit, and Windows ending the session): removes the icon and
+  // releases the help viewer. Saves nothing.
+  void Unload();
+
+  // The menu commands. The menu runs them itself; they are public for the front end's use and
+  // for tests.
+  void RunCommand(MenuItem item);
+  void OpenLinkFile();
+  void EditLinkFile();
+  void DisplayBoxed();
+  void DisplayHorizontal();
+  void KeepOnTop();
+  void Show();
+  void Hide();
+  void Help();
+  void About();
+  void Exit();
+
+  bool IconAdded() const { return icon_added_; }
+  const NotifyIconData& NotifyData() const { return notify_data_; }
+  const MenuState& Menu() const { return menu_; }
+  int LastMessage() const { return message_; }
+  bool Busy() const { return busy_; }
+  std::string DefaultLinkFile() const;
+
+ private:
+  void ResolveLinkFile();
+  void LeftClick();
+  void RightClick();
+  void SetMenuMarks();
+  void LoadBar();
+  void WriteSetting(const char* section, const char* key, const std::string& text);
+  void SaveBoxedPosition();
+
+  TrayServices s_;
+  bool icon_added_ = false;
+  NotifyIconData notify_data_;
+  std::optional<ZoDialog> dialog_;
+  MenuState menu_;
+  bool busy_ = false;
+  int message_ = 0;
+};
+
+}  // namespace querlo

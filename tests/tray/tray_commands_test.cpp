@@ -1,0 +1,185 @@
+// The popup menu's commands, chosen from the menu as the user does.
+#include "tray_fakes.h"
+
+namespace querlo::tray_test {
+namespace {
+
+class CommandTest : public TrayFixture {
+ protected:
+  void SetUp() override {
+    StartWithDefault();
+    tray.OnNotify(kLeftButtonDown);  // the bar is up
+    bar.top = 1234;
+    bar.left = -56;
+    bar.events.clear();
+  }
+};
+
+struct Saving {
+  const char* name;
+  bool horizontal;  // the layout active when the command runs
+  MenuItem command;
+  std::vector<std::string> writes;
+};
+
+void PrintTo(const Saving& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SavingTest : public CommandTest, public ::testing::WithParamInterface<Saving> {};
+
+TEST_P(SavingTest, SavesThePositionOfTheLayoutBeingLeftOnly) {
+  const Saving& c = GetParam();
+  globals.horizontal = c.horizontal;
+  Choose(c.command);
+  EXPECT_EQ(settings.writes, c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavingTest,
+    ::testing::Values(
+        Saving{"BoxedFromHorizontal",
+               true,
+               MenuItem::Boxed,
+               {"Horizontal/top=1234", "System/window=vertical"}},
+        Saving{"BoxedFromBoxed", false, MenuItem::Boxed, {"System/window=vertical"}},
+        Saving{"HorizontalFromBoxed",
+               false,
+               MenuItem::Horizontal,
+               {"Vertical/top=1234", "Vertical/left=-56", "System/window=horizontal"}},
+        Saving{
+            "HorizontalFromHorizontal", true, MenuItem::Horizontal, {"System/window=horizontal"}},
+        Saving{"ExitHorizontal", true, MenuItem::Exit, {"Horizontal/top=1234"}},
+        Saving{"ExitBoxed", false, MenuItem::Exit, {"Vertical/top=1234", "Vertical/left=-56"}},
+        Saving{"KeepOnTopSavesNoPosition", true, MenuItem::OnTop, {"System/ontop=True"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CommandTest, LayoutCommandsShowTheBarAndSetTheMarks) {
+  globals.horizontal = true;
+  Choose(MenuItem::Hide);
+  EXPECT_FALSE(bar.visible);
+
+  Choose(MenuItem::Boxed);
+  EXPECT_TRUE(bar.visible);
+  EXPECT_FALSE(globals.horizontal);
+  EXPECT_TRUE(tray.Menu().Checked(MenuItem::Boxed));
+  EXPECT_FALSE(tray.Menu().Checked(MenuItem::Horizontal));
+
+  Choose(MenuItem::Horizontal);
+  EXPECT_TRUE(globals.horizontal);
+  EXPECT_FALSE(tray.Menu().Checked(MenuItem::Boxed));
+  EXPECT_TRUE(tray.Menu().Checked(MenuItem::Horizontal));
+}
+
+TEST_F(CommandTest, KeepOnTopOnShowsAHiddenBarAndMakesItTopmost) {
+  globals.on_top = false;
+  Choose(MenuItem::Hide);
+  bar.events.clear();
+
+  Choose(MenuItem::OnTop);
+
+  EXPECT_EQ(bar.events, (std::vector<std::string>{"show", "topmost on"}));
+  EXPECT_TRUE(globals.on_top);
+  EXPECT_TRUE(tray.Menu().Checked(MenuItem::OnTop));
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/ontop=True"});
+}
+
+TEST_F(CommandTest, KeepOnTopOffLeavesAHiddenBarHidden) {
+  globals.on_top = true;
+  Choose(MenuItem::Hide);
+  bar.events.clear();
+
+  Choose(MenuItem::OnTop);
+
+  EXPECT_FALSE(bar.visible);
+  EXPECT_EQ(bar.events, std::vector<std::string>{"topmost off"});
+  EXPECT_FALSE(globals.on_top);
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/ontop=False"});
+}
+
+TEST_F(CommandTest, ShowReassertsTopmostOnlyWithKeepOnTop) {
+  globals.on_top = true;
+  Choose(MenuItem::Show);
+  globals.on_top = false;
+  Choose(MenuItem::Show);
+  EXPECT_EQ(bar.events, (std::vector<std::string>{"show", "topmost on", "show"}));
+  Choose(MenuItem::Hide);
+  EXPECT_FALSE(bar.visible);
+  EXPECT_TRUE(settings.writes.empty());
+}
+
+TEST_F(CommandTest, EditOpensTheLinkFileOwnedByTheTrayWindow) {
+  Choose(MenuItem::Edit);
+  ASSERT_EQ(ws.opened.size(), 1u);
+  EXPECT_EQ(ws.opened[0].first, window.handle);
+  EXPECT_EQ(ws.opened[0].second, kDefaultPath);
+}
+
+TEST_F(CommandTest, HelpOpensTheContentsAndReportsOnlyAFailedRequest) {
+  Choose(MenuItem::Help);
+  ASSERT_EQ(ws.help.size(), 1u);
+  EXPECT_EQ(ws.help[0].first, kHelpPath);
+  EXPECT_EQ(ws.help[0].second, HelpCommand::Contents);
+  EXPECT_TRUE(ui.messages.empty());
+
+  ws.help_result = HelpFailure{true, 53, "File not found"};
+  Choose(MenuItem::Help);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].icon, MsgIcon::Stop);
+  EXPECT_EQ(ui.messages[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(ui.messages[0].title, "Help File Error!");
+  EXPECT_EQ(ui.messages[0].text, "Error: 53\r\nFile not found");
+}
+
+TEST_F(CommandTest, OpenLinkFileReloadsTheBarShownAndRemembersThePath) {
+  Choose(MenuItem::Hide);
+  bar.events.clear();
+  ws.dialog_ok = true;
+  ws.dialog_path = "E:\\Other.txt";
+  int pumps_before = ui.pumps;
+
+  Choose(MenuItem::Open);
+
+  EXPECT_EQ(bar.events, (std::vector<std::string>{"unload", "load"}));
+  EXPECT_TRUE(bar.visible);
+  EXPECT_EQ(bar.loaded_with, "E:\\Other.txt");
+  EXPECT_EQ(ui.pumps - pumps_before, 3);  // the right click's, then one after each step
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/Links=E:\\Other.txt"});
+  EXPECT_TRUE(globals.query_loaded);
+}
+
+TEST_F(CommandTest, ExitUnloadsEverythingAndEnds) {
+  globals.horizontal = true;
+  Choose(MenuItem::Exit);
+
+  EXPECT_FALSE(bar.loaded);
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp"}));
+  EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
+  ASSERT_EQ(ws.help.size(), 1u);
+  EXPECT_EQ(ws.help[0].first, kHelpPath);
+  EXPECT_EQ(ws.help[0].second, HelpCommand::Quit);
+  EXPECT_FALSE(tray.IconAdded());
+  EXPECT_TRUE(ui.ended);
+}
+
+TEST_F(CommandTest, ExitWithTheBarUnloadedDoesNotLoadItToSaveAPosition) {
+  bar.Unload();  // a load that failed and left the bar unloaded
+  tray.Exit();
+  EXPECT_EQ(bar.loads, 1);
+  EXPECT_TRUE(settings.writes.empty());
+  EXPECT_TRUE(ui.ended);
+}
+
+TEST_F(CommandTest, SessionEndUnloadsTheTrayFormAndSavesNothing) {
+  tray.Unload();
+
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp"}));
+  EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
+  EXPECT_EQ(ws.help[0].second, HelpCommand::Quit);
+  EXPECT_TRUE(settings.writes.empty());
+  EXPECT_TRUE(bar.events.empty());
+  EXPECT_FALSE(ui.ended);
+}
+
+}  // namespace
+}  // namespace querlo::tray_test
