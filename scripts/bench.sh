@@ -9,4 +9,6 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUERLO_SANITIZE=OFF \
   -DQUERLO_BENCH=ON >/dev/null
 cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target links_bench
-"$build/tests/bench/links_bench" --benchmark_repetitions=5 "$@"
+# Repetitions in random order, so a burst of load elsewhere does not fall on one side only.
+"$build/tests/bench/links_bench" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
+  --benchmark_enable_random_interleaving=true "$@"

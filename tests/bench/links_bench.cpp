@@ -1,7 +1,7 @@
 // Times each reading of a 32,767-line link file beside a baseline that only splits the same
 // bytes into lines as many times as the reading reads the file, and prints the ratios: to
 // splitting alone, and to splitting bytes that were read afresh each time, as the readings do.
-// The fastest of the repetitions counts.
+// The fastest of the repetitions counts, in CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,7 +149,8 @@ class Collector : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string name = run.run_name.str();
-      const double time = run.GetAdjustedRealTime();
+      // CPU time: on a shared machine the time spent descheduled is not the reading's.
+      const double time = run.GetAdjustedCPUTime();
       best[name] = best.count(name) ? std::min(best[name], time) : time;
     }
   }
