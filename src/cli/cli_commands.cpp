@@ -17,6 +17,7 @@ namespace querlo::cli {
 
 namespace {
 
+constexpr const char* kHomePageItem = "Querlo Home Page";
 constexpr const char* kUpToCategories = "UP TO CATEGORIES";
 constexpr const char* kNoEngineText = "No Specific Search Engine Selected";
 
@@ -77,9 +78,9 @@ bool PickItem(Session& s, const Pick& pick, int first, const char* what) {
   return true;
 }
 
-bool OpenCategory(Session& s, const Options& options) {
-  return Listed(s, LoadCategories(s.host)) && PickItem(s, options.category, 1, "category") &&
-         Listed(s, LoadEngines(s.host));
+// Lists the categories and picks one as the user would; false when there is none to pick.
+bool PickCategory(Session& s, const Options& options) {
+  return Listed(s, LoadCategories(s.host)) && PickItem(s, options.category, 0, "category");
 }
 
 int Categories(Session& s, std::ostream& out) {
@@ -89,7 +90,12 @@ int Categories(Session& s, std::ostream& out) {
 }
 
 int Engines(Session& s, const Options& options, std::ostream& out) {
-  const bool ok = OpenCategory(s, options);
+  if (!PickCategory(s, options)) return 1;
+  if (s.list.SelectedIndex() == 0) {
+    s.err << "querlo-links: " << kHomePageItem << " is no category; it has no engines\n";
+    return 1;
+  }
+  const bool ok = Listed(s, LoadEngines(s.host));
   if (s.list.Item(0) == kUpToCategories) {
     for (int i = 1; i < s.list.Count(); ++i)
       out << s.list.Item(i) << '\t' << s.members.Description(i) << '\n';
@@ -97,13 +103,8 @@ int Engines(Session& s, const Options& options, std::ostream& out) {
   return ok ? 0 : 1;
 }
 
-int Url(Session& s, const Options& options, std::ostream& out) {
-  if (!OpenCategory(s, options) || !PickItem(s, options.engine, 0, "engine")) return 1;
-  // GO's guard: "UP TO CATEGORIES" is no engine, and GO does not build for it.
-  if (s.list.SelectedIndex() == 0) {
-    s.ui.MessageBox(MsgIcon::Information, MsgButtons::Ok, kProductName, kNoEngineText);
-    return 1;
-  }
+// GO: builds, prints and, if asked, opens the address.
+int Go(Session& s, const Options& options, std::ostream& out) {
   const std::string url = BuildUrl(s.host, s.terms);
   if (url.empty()) {
     if (!s.ui.ShowedAnything()) s.err << "querlo-links: nothing to open\n";
@@ -120,17 +121,40 @@ int Url(Session& s, const Options& options, std::ostream& out) {
   return 0;
 }
 
+int Url(Session& s, const Options& options, std::ostream& out) {
+  if (!PickCategory(s, options)) return 1;
+  // Item 0 of category mode is the home page entry: GO opens the home page, no engine needed.
+  if (s.list.SelectedIndex() == 0) {
+    if (!options.engine.Given()) return Go(s, options, out);
+    s.err << "querlo-links: " << kHomePageItem << " is no category; it has no engines\n";
+    return 1;
+  }
+  if (!options.engine.Given()) {
+    s.err << "querlo-links: --engine or --engine-at is needed\n" << kUsage;
+    return 2;
+  }
+  if (!Listed(s, LoadEngines(s.host)) || !PickItem(s, options.engine, 0, "engine")) return 1;
+  // GO's guard: "UP TO CATEGORIES" is no engine, and GO does not build for it.
+  if (s.list.SelectedIndex() == 0) {
+    s.ui.MessageBox(MsgIcon::Information, MsgButtons::Ok, kProductName, kNoEngineText);
+    return 1;
+  }
+  return Go(s, options, out);
+}
+
 constexpr const char* kHelp =
     "\n"
     "Reads a Querlo link file the way the query bar does.\n"
     "  categories  the list in category mode, one item a line, item 0 first\n"
     "  engines     the engines of the picked category: NAME, a tab, its description\n"
     "  url         the address GO would open for the picked engine and TERMS\n"
-    "--category TEXT picks the first category equal to TEXT, --category-at N the list item N\n"
-    "(1 is the first category); --engine and --engine-at pick in the engine list, where item 0\n"
-    "is \"UP TO CATEGORIES\". TERMS are joined with single blanks. With no terms, --yes or --no\n"
-    "answers the question about empty terms; else it is asked on the terminal, or answered Yes\n"
-    "when there is none. --open also opens the address with xdg-open.\n"
+    "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
+    "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
+    "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
+    "list, where item 0 is \"UP TO CATEGORIES\". TERMS are joined with single blanks. With no\n"
+    "terms, --yes or --no answers the question about empty terms; else it is asked on the\n"
+    "terminal, or answered Yes when there is none. --open also opens the address with\n"
+    "xdg-open.\n"
     "Messages go to standard error as TITLE: TEXT. Exit status: 0 done, 1 a failure was\n"
     "reported or there is nothing to open, 2 a usage error.\n";
 

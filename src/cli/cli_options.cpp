@@ -102,8 +102,6 @@ void Parser::SetPick(Pick& pick, const std::string& name, const std::string& val
   }
   int index = 0;
   if (!ParseIndex(value, index)) return Fail(name + " needs a list index, not '" + value + "'");
-  // Item 0 of category mode is the home page entry, not a category.
-  if (&pick == &options_.category && index == 0) return Fail(name + ": 1 is the first category");
   pick.index = index;
 }
 
@@ -112,8 +110,7 @@ void Parser::Finish() {
   if (!have_file_) return Fail("no LINKFILE given");
   const bool picks = options_.command != Command::Categories;
   if (picks && !options_.category.Given()) return Fail("--category or --category-at is needed");
-  if (options_.command == Command::Url && !options_.engine.Given())
-    return Fail("--engine or --engine-at is needed");
+  // Whether url needs an engine depends on the category picked: checked when it is picked.
 }
 
 }  // namespace

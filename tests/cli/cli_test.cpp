@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "cli/cli_commands.h"
 
 namespace querlo::cli {
@@ -126,6 +127,19 @@ TEST(QuerloLinks, BuildsTheAddressesOfTheExamples) {
   }
 }
 
+TEST(QuerloLinks, HomePageEntryOpensTheHomePage) {
+  for (const std::vector<std::string>& pick :
+       {std::vector<std::string>{"--category-at", "0"}, {"--category", "Querlo Home Page"}}) {
+    std::vector<std::string> args = {"url", kEleven};
+    args.insert(args.end(), pick.begin(), pick.end());
+    args.push_back("ignored terms");
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.out, std::string(kHomePageAddress) + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
 TEST(QuerloLinks, JoinsTermsWithSingleBlanks) {
   EXPECT_EQ(Cli({"url", kTemplates, "--category-at", "1", "--engine-at", "1", "a", "b,", "c"}).out,
             "find?q=a+b%2C+c\n");
@@ -174,6 +188,12 @@ TEST(QuerloLinks, ReportsFailuresOnStandardError) {
       {{"engines", missing, "--category", "Web"},
        "",
        "Error!: Database Link File does not exist\n"},
+      {{"engines", kEleven, "--category-at", "0"},
+       "",
+       "querlo-links: Querlo Home Page is no category; it has no engines\n"},
+      {{"url", kEleven, "--category-at", "0", "--engine-at", "1"},
+       "",
+       "querlo-links: Querlo Home Page is no category; it has no engines\n"},
       {{"url", kEleven, "--category", "Web", "--engine-at", "0"},
        "",
        "Querlo: No Specific Search Engine Selected\n"},
@@ -205,7 +225,6 @@ TEST(QuerloLinks, UsageErrors) {
       {"categories", kEleven, "extra"},
       {"engines", kEleven},
       {"engines", kEleven, "--category"},
-      {"engines", kEleven, "--category-at", "0"},
       {"engines", kEleven, "--category-at", "-1"},
       {"engines", kEleven, "--category", "Web", "--category-at", "1"},
       {"engines", kEleven, "--category", "Web", "--engine", "Finder"},
