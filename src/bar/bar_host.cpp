@@ -26,7 +26,6 @@ void BarHost::Load() {
 
 void BarHost::Unload() {
   const std::shared_ptr<LoadedBar> bar = std::move(bar_);
-  bar_.reset();
   if (bar) bar->Close();
 }
 

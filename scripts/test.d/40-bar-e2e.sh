@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The query bar end to end under 64-bit Wine: the real window on a virtual screen, hosted as
+# the tray hosts it, worked through window messages (tests/e2e/bar's driver) and through real
+# mouse and keyboard input (xdotool), and checked against its texts and states, its geometry in
+# the work area, the colours on the screen, the registry, and the addresses that reach the
+# browser stand-in. Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into
+# the repository.
+set -uo pipefail
+cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
+build=${QUERLO_WIN64_BUILD:-build/win64} # shared with 30-windows.sh, which builds it first
+shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
+mkdir -p "$shots"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo_bar_host querlo_bar_driver || exit 1
+host_exe=$build/tests/e2e/bar/querlo_bar_host.exe
+driver_exe=$build/tests/e2e/bar/querlo_bar_driver.exe
+
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+rig_start || exit 1
+
+failed=0
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+pass() { echo "PASS $*"; }
+check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
+
+# The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
+drive() {
+  "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
+  local status=$? failures
+  tr -d '\r' <"$RIG_DIR/driver.out"
+  failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
+  if [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then
+    echo "FAIL the driver ended with status $status: $*"
+    failures=1
+  fi
+  failed=$((failed + failures))
+}
+# What the driver prints: a control's centre ("where"), a rectangle ("rect").
+ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
+shot() { import -window root "$shots/shot-$1.png" && echo "screenshot $shots/shot-$1.png"; }
+
+reg_value() {
+  "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v key="$2" '$1 == key { print $3 }'
+}
+reg_set() {
+  "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1
+}
+
+# The Nth address handed to the browser, waiting for it: the shell starts the browser
+# asynchronously, through winebrowser.
+expect_opened() {
+  local n=$1 expected=$2 i
+  for i in $(seq 1 150); do
+    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  check "address $n opened in the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
+}
+
+# Real input, through the X server: the pointer onto a control, or onto an item of the open list.
+point_at() {
+  local x y
+  read -r x y < <(ask where "$@")
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+}
+bar_at() { ask rect bar | awk '{ print $1 "," $2 }'; }
+drag() { # button, from x y, by dx dy, in steps, as a hand does
+  xdotool mousemove "$2" "$3" mousedown "$1"
+  sleep 0.2
+  xdotool mousemove $(($2 + $4 / 2)) $(($3 + $5 / 2))
+  sleep 0.2
+  xdotool mousemove $(($2 + $4)) $(($3 + $5))
+  sleep 0.2
+  xdotool mouseup "$1"
+  sleep 0.3
+}
+
+links=$RIG_DIR/links.txt
+cp tests/e2e/bar/links.txt "$links"
+links_windows="Z:${links//\//\\}"
+
+start_host() {
+  rig_spawn "$host_exe" "$links_windows"
+  host_pid=$RIG_LAST_PID
+  drive expect visible 1
+}
+stop_host() {
+  drive host quit
+  wait "$host_pid" 2>/dev/null
+}
+
+echo "--- load with no settings: horizontal, on top, system colours"
+start_host
+drive style -- expect items "Querlo Home Page|Web|News" -- expect selected 1 -- \
+  expect label Querlo -- expect focus text -- expect default 1 -- expect topmost 1 -- \
+  geometry horizontal -- colours system
+shot horizontal
+
+echo "--- GO on a category"
+drive guard
+
+echo "--- a category, an engine, terms, GO (window messages)"
+drive pick 1 -- expect items "UP TO CATEGORIES|Finder|Lister" -- expect selected 0 -- \
+  expect label Querlo -- expect dropped 1
+shot list-dropped
+drive close-list -- pick 1 -- expect label "General search" -- type "red wine, x/y+z" -- click go
+expect_opened 1 "https://find.example/search?q=red+wine%2C+x%2Fy%2Bz"
+drive expect visible 1 -- expect topmost 1 -- expect label "General search" -- expect focus go
+
+echo "--- the keyboard: Tab, typing, Enter, Alt+G, Esc (real input)"
+point_at text
+xdotool key shift+Tab
+drive expect focus text -- expect default 1
+xdotool type --delay 20 "blue moon"
+xdotool key Return
+expect_opened 2 "https://find.example/search?q=blue+moon"
+xdotool key Tab
+drive expect focus go -- expect default 0
+xdotool key shift+Tab alt+g
+expect_opened 3 "https://find.example/search?q=blue+moon"
+xdotool key Escape
+drive expect visible 0 -- host show -- expect visible 1 -- expect focus text
+
+echo "--- the list by mouse and keyboard: browse without opening, Enter opens (real input)"
+point_at combo
+xdotool click 1
+drive expect dropped 1 -- expect focus combo -- expect topmost 0 -- expect capture other
+point_at item 0
+xdotool click 1
+# The keys go to the X window under the pointer (no window manager), so it stays on the bar.
+point_at combo
+drive expect items "Querlo Home Page|Web|News" -- expect selected 1 -- expect dropped 1 -- \
+  expect label Querlo
+xdotool key Down
+drive expect items "Querlo Home Page|Web|News" -- expect selected 2 -- expect label ""
+xdotool key Return
+drive expect items "UP TO CATEGORIES|Wire|Daily" -- expect dropped 1
+xdotool key Down
+drive expect label "News wire" -- expect items "UP TO CATEGORIES|Wire|Daily"
+xdotool key Escape # closes the list, not the bar
+drive expect dropped 0 -- expect visible 1 -- expect capture none
+point_at text
+xdotool click 1
+drive expect focus text -- expect topmost 1
+point_at combo
+xdotool click 1
+point_at item 2
+xdotool click 1
+drive expect dropped 0 -- expect selected 2 -- expect label "" -- expect capture none -- \
+  expect items "UP TO CATEGORIES|Wire|Daily"
+
+echo "--- colours: a double-click on the label steps the scheme (real input)"
+drive pick 1 -- expect label "News wire"
+before=$(bar_at)
+point_at label
+xdotool click --repeat 2 --delay 80 1
+drive colours black
+check "System/bcolor after one step" "$(reg_value System bcolor)" "0"
+check "System/fcolor after one step" "$(reg_value System fcolor)" "16777215"
+check "a press without movement leaves the bar in place" "$(bar_at)" "$before"
+shot black
+
+echo "--- dragging (real input)"
+read -r lx ly < <(ask where label)
+drag 3 "$lx" "$ly" 0 -60
+check "a right-button drag on the label leaves the bar in place" "$(bar_at)" "$before"
+drag 1 "$lx" "$ly" 0 -100
+check "a left-button drag on the label moves the bar" "$(bar_at)" "${before%,*},$((${before#*,} - 100))"
+read -r bx by _ _ < <(ask rect bar)
+moved=$(bar_at)
+drag 1 $((bx + 2)) $((by + 16)) 0 50
+check "a left-button drag on the bar's surface moves the bar" "$(bar_at)" "${moved%,*},$((${moved#*,} + 50))"
+read -r tx ty < <(ask where text)
+drag 1 "$tx" "$ty" 0 -40
+check "a drag on the text box leaves the bar in place" "$(bar_at)" "${moved%,*},$((${moved#*,} + 50))"
+
+echo "--- the boxed layout"
+drive host boxed -- geometry boxed -- colours black -- clean
+shot boxed
+point_at combo
+xdotool click 1
+drive expect dropped 1
+shot boxed-list-dropped
+xdotool key Escape
+drive click min -- expect visible 0 -- host show -- expect visible 1
+
+echo "--- back to horizontal, at the layout's position (the drag is forgotten)"
+drive host horizontal -- geometry horizontal -- colours black -- clean
+check "the layout puts the bar back" "$(bar_at)" "$before"
+
+echo "--- unload and load again (Open Link File)"
+drive host reload -- expect items "Querlo Home Page|Web|News" -- expect selected 1 -- \
+  expect label Querlo -- geometry horizontal -- colours black -- pick 0 -- \
+  expect label "Click GO" -- click go
+expect_opened 4 "https://www.querlo.example/"
+drive expect visible 1
+stop_host
+
+echo "--- load boxed with keep-on-top off: GO hides the bar"
+reg_set System window vertical
+reg_set System ontop False
+start_host
+drive geometry boxed -- expect topmost 0 -- colours black -- pick 2 -- close-list -- pick 1 -- \
+  expect label "News wire" -- type "late edition" -- click go
+expect_opened 5 "https://wire.example/s?q=late+edition"
+drive expect visible 0 -- host show -- pick 0 -- close-list -- pick 0 -- expect label "Click GO" -- \
+  click go
+expect_opened 6 "https://www.querlo.example/"
+drive expect visible 0
+stop_host
+
+echo "bar end to end: $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,170 @@
+#include "bar/bar_window_win.h"
+
+#include "bar/bar_texts.h"
+#include "platform/ui_win.h"
+
+namespace querlo {
+
+namespace {
+
+constexpr const char* kFontFace = "MS Sans Serif";
+constexpr double kFontPoints = 8.25;
+// The opened list's height; the closed field's follows the list's font.
+constexpr int kListPixels = 240;
+
+}  // namespace
+
+std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services) {
+  std::shared_ptr<BarWindow> window(new BarWindow());
+  if (!window->CreateControls()) return nullptr;
+  BarWidgets widgets{window->form_,      window->combo1_, window->label1_,
+                     window->txt_query_, window->btn_go_, window->btn_d_};
+  window->bar_ = std::make_unique<QueryBar>(widgets, services);
+  window->Connect();
+  return window;
+}
+
+BarWindow::~BarWindow() {
+  Close();
+}
+
+// The design places, in twips; the layouts replace them all.
+bool BarWindow::CreateControls() {
+  font_.Create(kFontFace, kFontPoints, false);
+  go_font_.Create(kFontFace, kFontPoints, true);
+  // No border, caption or buttons; a tool window has no taskbar button; WS_EX_CONTROLPARENT
+  // lets the dialog manager move between the controls.
+  if (!form_.Create(kBarWindowClass, kBarCaption, WS_POPUP | WS_CLIPCHILDREN,
+                    WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, {30, 8070, 11895, 450})) {
+    return false;
+  }
+  HWND parent = form_.hwnd();
+  AddDialogWindow(parent);
+  HFONT font = font_.handle();
+  return combo1_.Create(parent, kComboId, {30, 0, 3810, 315}, font, kListPixels) &&
+         label1_.Create(parent, kLabelId, kBarCaption, {3915, 45, 2880, 315}, font) &&
+         txt_query_.Create(parent, kQueryTextId, {6885, 60, 1605, 315}, font) &&
+         btn_go_.Create(parent, kGoId, "&GO", {8595, 60, 480, 315}, go_font_.handle()) &&
+         btn_d_.Create(parent, kMinId, "Min", {9255, 105, 435, 315}, font);
+}
+
+std::shared_ptr<BarWindow> BarWindow::Live(const std::weak_ptr<BarWindow>& weak) {
+  std::shared_ptr<BarWindow> self = weak.lock();
+  return self && !self->closing_ && self->bar_ ? self : nullptr;
+}
+
+// Every handler holds the bar for as long as it runs: a handler may let pending events run,
+// and one of them may unload the bar under it.
+void BarWindow::Connect() {
+  const std::weak_ptr<BarWindow> weak = weak_from_this();
+  form_.on_message = [weak](UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    const std::shared_ptr<BarWindow> self = Live(weak);
+    return self && self->Route(message, wparam, lparam, result);
+  };
+  combo1_.on_key_down = [weak](int key) {
+    if (const auto self = Live(weak)) self->bar_->OnListKeyDown(key);
+  };
+  combo1_.on_key_up = [weak](int key) {
+    if (const auto self = Live(weak)) self->bar_->OnListKeyUp(key);
+  };
+  label1_.on_mouse_down = [weak](int button) {
+    if (const auto self = Live(weak)) self->bar_->OnLabelMouseDown(button);
+  };
+  label1_.on_double_click = [weak] {
+    if (const auto self = Live(weak)) self->bar_->OnLabelDoubleClick();
+  };
+}
+
+std::function<void()> BarWindow::Deferred(void (QueryBar::*handler)()) {
+  const std::weak_ptr<BarWindow> weak = weak_from_this();
+  return [weak, handler] {
+    if (const auto self = Live(weak)) (self->bar_.get()->*handler)();
+  };
+}
+
+void BarWindow::Close() {
+  if (closing_) return;
+  closing_ = true;
+  RemoveDialogWindow(form_.hwnd());
+  form_.Destroy();
+}
+
+bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  (void)lparam;
+  result = 0;
+  QueryBar& bar = *bar_;
+  switch (message) {
+    case WM_COMMAND:
+      return RouteCommand(LOWORD(wparam), HIWORD(wparam));
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE || HIWORD(wparam) != 0) return false;
+      Activate();
+      return true;
+    case WM_SETFOCUS:  // the bar itself, not one of its controls
+      bar.OnFormGotFocus();
+      return false;
+    case WM_KILLFOCUS:
+      bar.OnFormLostFocus();
+      return false;
+    case WM_KEYUP:
+      bar.OnKeyUp(static_cast<int>(wparam));
+      return false;
+    case WM_LBUTTONDOWN:  // the bar's bare surface
+      bar.OnFormMouseDown(1);
+      return true;
+    case WM_RBUTTONDOWN:
+      bar.OnFormMouseDown(2);
+      return true;
+    case WM_MBUTTONDOWN:
+      bar.OnFormMouseDown(4);
+      return true;
+    case WM_CLOSE:
+      // Alt+F4 and the like: the bar is the tray's to unload, so it only hides.
+      form_.Hide();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BarWindow::RouteCommand(int id, int code) {
+  QueryBar& bar = *bar_;
+  switch (id) {
+    case kComboId:
+      if (code == CBN_SELCHANGE) combo1_.RaiseClick();
+      if (code == CBN_SETFOCUS) combo1_.RaiseAfterPress(Deferred(&QueryBar::OnListGotFocus));
+      if (code == CBN_KILLFOCUS) combo1_.RaiseAfterPress(Deferred(&QueryBar::OnListLostFocus));
+      return true;
+    case kQueryTextId:
+      if (code == EN_SETFOCUS) bar.OnTextGotFocus();
+      if (code == EN_KILLFOCUS) bar.OnTextLostFocus();
+      return true;
+    case kGoId:  // a click, Alt+G, or Enter while GO is the default button
+      if (code == BN_CLICKED) bar.OnGoClick();
+      return true;
+    case kMinId:
+      if (code == BN_CLICKED) bar.OnMinClick();
+      return true;
+    case IDCANCEL:  // Esc, from whichever control has the focus
+      bar.OnKeyUp(kKeyEscape);
+      return true;
+    case IDOK:  // Enter with no default button: nothing
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The controller moves the focus into the text box. Where it could not, the bar keeps the
+// focus itself, as the system would have given it.
+void BarWindow::Activate() {
+  bar_->OnActivate();
+  HWND focus = GetFocus();
+  if (focus != hwnd() && !IsChild(hwnd(), focus)) SetFocus(hwnd());
+}
+
+BarFactory MakeBarWindowFactory(const BarServices& services) {
+  return [services]() -> std::shared_ptr<LoadedBar> { return BarWindow::Create(services); };
+}
+
+}  // namespace querlo

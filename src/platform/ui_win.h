@@ -1,0 +1,46 @@
+// The toolkit's application-wide services on Windows, and the message loop they share with the
+// program's windows.
+#pragma once
+
+#include <windows.h>
+// windows.h maps MessageBox to MessageBoxA, which would rename the toolkit's method in every
+// file that sees both headers.
+#undef MessageBox
+
+#include "platform/toolkit.h"
+
+namespace querlo {
+
+class Win32Ui : public Ui {
+ public:
+  // Stop, exclamation, information or question icon; OK, or Yes/No with Yes the default. The
+  // box is owned by the thread's active window.
+  MsgAnswer MessageBox(MsgIcon icon, MsgButtons buttons, const std::string& title,
+                       const std::string& text) override;
+  void SetWaitCursor(bool on) override;
+  void PumpEvents() override;
+  double TwipsPerPixelX() const override;
+  double TwipsPerPixelY() const override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  void EndProgram() override;  // ExitProcess(0)
+};
+
+// The wait cursor is the application's, not one window's: each window procedure of the
+// program answers WM_SETCURSOR through this, and returns TRUE when it says so.
+bool ShowWaitCursorIfOn();
+
+// Top-level windows whose keyboard interface the dialog manager runs: Tab and Shift+Tab between
+// WS_TABSTOP controls, Enter for the default button (the window answers DM_GETDEFID), Esc as
+// WM_COMMAND IDCANCEL, and Alt plus a caption's access key.
+void AddDialogWindow(HWND window);
+void RemoveDialogWindow(HWND window);
+
+// One message, handled as the main loop handles it: the dialog manager first for the windows
+// above, then translation and dispatch.
+void DispatchOne(MSG& message);
+
+// Runs until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace querlo
