@@ -105,10 +105,13 @@ echo "--- GO on a category"
 drive guard
 
 echo "--- a category, an engine, terms, GO (window messages)"
-drive pick 1 -- expect items "UP TO CATEGORIES|Finder|Lister" -- expect selected 0 -- \
+drive pick 1 -- expect items "UP TO CATEGORIES|Finder|Lister|Deep" -- expect selected 0 -- \
   expect label Querlo -- expect dropped 1
 shot list-dropped
-drive close-list -- pick 1 -- expect label "General search" -- type "red wine, x/y+z" -- click go
+drive close-list -- pick 3 -- \
+  expect label "Deep search through every archive of the web, page by page"
+shot long-description
+drive pick 1 -- expect label "General search" -- type "red wine, x/y+z" -- click go
 expect_opened 1 "https://find.example/search?q=red+wine%2C+x%2Fy%2Bz"
 drive expect visible 1 -- expect topmost 1 -- expect label "General search" -- expect focus go
 

@@ -306,10 +306,13 @@ LRESULT Win32List::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 bool Win32Label::Create(HWND parent, int id, const std::string& caption, const TwipsPlace& place,
                         HFONT font) {
-  // SS_NOPREFIX: a description may hold "&", which is shown as it stands.
-  HWND window =
-      CreateChild(parent, "STATIC", caption, WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
-                  WS_EX_STATICEDGE, id, place, 0, font);
+  // One line, centred both ways, cut short with an ellipsis: the label is one line high, so a
+  // wrapped second line would be lost without a sign. SS_NOPREFIX: a description may hold "&",
+  // which is shown as it stands.
+  HWND window = CreateChild(
+      parent, "STATIC", caption,
+      WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOTIFY | SS_NOPREFIX,
+      WS_EX_STATICEDGE, id, place, 0, font);
   if (window == nullptr) return false;
   font_ = font;
   bold_font_.CreateBoldOf(font);
