@@ -217,5 +217,21 @@ expect_opened 6 "https://www.querlo.example/"
 drive expect visible 0
 stop_host
 
+echo "--- a link file that is missing, one that is no link file, a blank path"
+rig_spawn "$host_exe" "Z:\\no\\such\\Links.txt"
+host_pid=$RIG_LAST_PID
+drive message "Error!" "Database Link File does not exist" -- \
+  expect items "Querlo Home Page" -- expect selected -1 -- expect label Querlo
+stop_host
+printf 'Web\r\nNews\r\n' >"$RIG_DIR/plain.txt"
+plain_windows="Z:${RIG_DIR//\//\\}\\plain.txt"
+rig_spawn "$host_exe" "$plain_windows"
+host_pid=$RIG_LAST_PID
+drive message Querlo "$plain_windows does not appear to be a Querlo link file" -- \
+  expect items "Querlo Home Page" -- expect selected -1
+stop_host
+timeout 60 "$RIG_WINE" "$host_exe" "   "
+check "a blank link-file path ends the program at once, without a window" "$?" "0"
+
 echo "bar end to end: $failed failed"
 [ "$failed" -eq 0 ]

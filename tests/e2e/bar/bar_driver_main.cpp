@@ -370,16 +370,21 @@ HWND FindMessageBox(const Bar& bar, const char* title) {
   return box;
 }
 
+// A message box of the bar's, with its title and text; answered with OK.
+void AnswerMessage(const Bar& bar, const std::string& title, const std::string& text) {
+  HWND box = FindMessageBox(bar, title.c_str());
+  Check(box != nullptr, "a message box titled " + title);
+  if (box == nullptr) return;
+  const std::string seen = Text(GetDlgItem(box, 0xFFFF));
+  Check(seen == text, "message text \"" + text + "\"", "\"" + seen + "\"");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  Check(WaitFor([&] { return !IsWindow(box); }), "message box closes on OK");
+}
+
 // GO with a category selected: the guard's message, then the category's empty description.
 void CheckGuard(const Bar& bar) {
   PostMessageA(bar.go, BM_CLICK, 0, 0);
-  HWND box = FindMessageBox(bar, "Querlo");
-  Check(box != nullptr, "GO on a category shows a message box titled Querlo");
-  if (box == nullptr) return;
-  const std::string text = Text(GetDlgItem(box, 0xFFFF));
-  Check(text == "No Specific Search Engine Selected", "message text", "\"" + text + "\"");
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  Check(WaitFor([&] { return !IsWindow(box); }), "message box closes on OK");
+  AnswerMessage(bar, "Querlo", "No Specific Search Engine Selected");
   Check(WaitFor([&] { return Text(bar.label).empty(); }),
         "label shows the category's empty description", "\"" + Text(bar.label) + "\"");
 }
@@ -547,6 +552,8 @@ int Run(const std::vector<std::string>& args) {
     CheckNoOldOutline(bar);
   } else if (command == "guard") {
     CheckGuard(bar);
+  } else if (command == "message") {
+    AnswerMessage(bar, arg1, arg2);
   } else if (command == "pick") {  // a selection as the user makes it
     SendMessageA(bar.combo, CB_SETCURSEL, static_cast<WPARAM>(std::atoi(arg1.c_str())), 0);
     SendMessageA(bar.form, WM_COMMAND, MAKEWPARAM(querlo::kComboId, CBN_SELCHANGE),
