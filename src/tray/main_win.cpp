@@ -1,0 +1,106 @@
+// querlo.exe: start-up on Windows. The program is one instance per user desktop, lives in the
+// notification area through the tray window, and runs until Exit or the end of the session.
+#include <windows.h>
+// After windows.h, on which they depend.
+#include <commctrl.h>
+#include <sddl.h>
+
+// Straight after the Windows headers: they take back the names that their macros would give
+// the interfaces' members.
+#include "platform/ui_win.h"
+#include "platform/window_system_win.h"
+
+#include <string>
+#include <vector>
+
+#include "bar/bar_host.h"
+#include "bar/bar_window_win.h"
+#include "globals.h"
+#include "platform/file_system_win.h"
+#include "settings/settings_registry_win.h"
+#include "tray/about_box_win.h"
+#include "tray/tray_controller.h"
+#include "tray/tray_window_win.h"
+
+namespace {
+
+using namespace querlo;
+
+// The directory of querlo.exe, without a trailing backslash.
+std::string ApplicationDirectory() {
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      const std::string file(path.data(), length);
+      const std::size_t slash = file.find_last_of('\\');
+      return slash == std::string::npos ? std::string() : file.substr(0, slash);
+    }
+    path.resize(path.size() * 2);  // truncated: a path longer than MAX_PATH
+  }
+}
+
+std::string UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return std::string();
+  std::string sid;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> user(size > 0 ? size : 1);
+  char* text = nullptr;
+  if (GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    sid = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+std::string DesktopName() {
+  char name[256] = {};
+  DWORD needed = 0;
+  HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+  if (desktop == nullptr ||
+      !GetUserObjectInformationA(desktop, UOI_NAME, name, sizeof name - 1, &needed))
+    return std::string();
+  return name;
+}
+
+// One instance per user desktop: a mutex named after the user and the desktop, in the
+// session's namespace, held for the life of the process. A mutex of that name that we may not
+// open belongs to another instance all the same. When no mutex can be made at all, the program
+// starts: better two icons than none.
+bool AnotherInstanceRuns() {
+  const std::string name = "Local\\Querlo-" + UserSid() + "-" + DesktopName();
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  const DWORD error = GetLastError();
+  if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;
+  return error == ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const bool another_instance_runs = AnotherInstanceRuns();
+  // With version 6 of the common controls in the manifest, older Windows create no dialog
+  // until the library is loaded.
+  InitCommonControls();
+
+  Globals globals;
+  Win32Ui ui;
+  Win32WindowSystem window_system;
+  Win32FileSystem files;
+  RegistrySettingsStore settings;
+  BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals}));
+  Win32TrayWindow tray_window(instance);
+  Win32AboutBox about(instance, ui, window_system, tray_window);
+  TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
+                                   about, ApplicationDirectory()});
+
+  // A second instance creates no window: Main ends it at once.
+  if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;
+  if (!tray.Main(another_instance_runs)) return 0;
+  return RunMessageLoop();
+}

@@ -1,0 +1,172 @@
+#include "tray/tray_window_win.h"
+
+#include "platform/ui_win.h"
+
+namespace querlo {
+
+namespace {
+
+constexpr UINT kMenuIdEnd = kMenuIdBase + static_cast<UINT>(kMenuItemCount);
+
+HMENU BuildMenu(const MenuState& state) {
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  for (std::size_t i = 0; i < kMenuItemCount; ++i) {
+    const MenuItemSpec& spec = kMenuItems[i];
+    if (spec.separator) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING;
+    if (state.Checked(spec.item)) flags |= MF_CHECKED;
+    if (!state.Enabled(spec.item)) flags |= MF_GRAYED;
+    AppendMenuA(menu, flags, kMenuIdBase + i, spec.caption);
+  }
+  return menu;
+}
+
+}  // namespace
+
+Win32TrayWindow::Win32TrayWindow(HINSTANCE instance) : instance_(instance) {
+  // The notification area shows small icons: the icon's 16x16 image (or the size the system
+  // asks for) rather than the 32x32 one shrunk.
+  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON,
+                                        GetSystemMetrics(SM_CXSMICON),
+                                        GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+Win32TrayWindow::~Win32TrayWindow() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  if (icon_ != nullptr) DestroyIcon(icon_);
+}
+
+bool Win32TrayWindow::Create(TrayController& controller, Ui& ui) {
+  controller_ = &controller;
+  ui_ = &ui;
+  WNDCLASSA description = {};
+  description.lpfnWndProc = Procedure;
+  description.hInstance = instance_;
+  description.hIcon = icon_;
+  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  description.lpszClassName = kTrayWindowClass;
+  if (!RegisterClassA(&description)) return false;
+  // A top-level window rather than a message-only one: it must be able to become the
+  // foreground window for the popup menu, and it must hear the TaskbarCreated broadcast.
+  hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kTrayWindowClass, kTrayWindowTitle, WS_POPUP, 0, 0, 0,
+                          0, nullptr, nullptr, instance_, this);
+  taskbar_created_ = RegisterWindowMessageA("TaskbarCreated");
+  return hwnd_ != nullptr;
+}
+
+WindowHandle Win32TrayWindow::Handle() const {
+  return reinterpret_cast<WindowHandle>(hwnd_);
+}
+
+WindowHandle Win32TrayWindow::IconHandle() const {
+  return reinterpret_cast<WindowHandle>(icon_);
+}
+
+void Win32TrayWindow::Hide() {
+  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+WindowHandle Win32TrayWindow::ActiveWindow() const {
+  return reinterpret_cast<WindowHandle>(GetActiveWindow());
+}
+
+std::optional<MenuItem> Win32TrayWindow::PopupMenu(const MenuState& state) {
+  if (scripted_choice_) {
+    const MenuItem item = *scripted_choice_;
+    scripted_choice_.reset();
+    // A disabled item cannot be chosen, as on the menu itself.
+    if (!state.Enabled(item)) return std::nullopt;
+    return item;
+  }
+  HMENU menu = BuildMenu(state);
+  if (menu == nullptr) return std::nullopt;
+  POINT pointer = {0, 0};
+  GetCursorPos(&pointer);
+  // Without being the foreground window, the tray window would never hear that the user
+  // clicked elsewhere, and the menu would stay up; WM_NULL afterwards lets a second popup open
+  // at once (the classic fix for both).
+  SetForegroundWindow(hwnd_);
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RIGHTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                     pointer.x, pointer.y, 0, hwnd_, nullptr));
+  PostMessageA(hwnd_, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (id < kMenuIdBase || id >= kMenuIdEnd) return std::nullopt;
+  return kMenuItems[id - kMenuIdBase].item;
+}
+
+LRESULT CALLBACK Win32TrayWindow::Procedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32TrayWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr || self->hwnd_ != window)
+    return DefWindowProcA(window, message, wparam, lparam);
+  return self->Route(message, wparam, lparam);
+}
+
+LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == taskbar_created_ && taskbar_created_ != 0) {
+    controller_->OnTaskbarCreated();
+    return 0;
+  }
+  switch (message) {
+    case WM_MOUSEMOVE:  // the icon's callback message, 512
+      OnTrayCallback(lparam);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE) controller_->OnActivate();
+      return 0;
+    case WM_COMMAND:
+      return OnMenuCommand(LOWORD(wparam)) ? 1 : 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wparam) EndByWindows();
+      return 0;
+    case WM_CLOSE:  // a request to close the program from outside (a task manager)
+      EndByWindows();
+      return 0;
+    case WM_SETCURSOR:
+      if (ShowWaitCursorIfOn()) return TRUE;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, message, wparam, lparam);
+}
+
+// The icon reports its mouse message in lParam of the callback message, which is the mouse-move
+// message: the message number arrives as the horizontal coordinate of a mouse movement. The
+// toolkit hands the coordinate on in twips, and the controller's helper takes it back.
+void Win32TrayWindow::OnTrayCallback(LPARAM lparam) {
+  const int x_pixels = static_cast<short>(LOWORD(lparam));
+  const double twips_per_pixel = ui_->TwipsPerPixelX();
+  controller_->OnNotify(MouseMessageFromTwips(x_pixels * twips_per_pixel, twips_per_pixel));
+}
+
+bool Win32TrayWindow::OnMenuCommand(UINT id) {
+  // Sent from outside (a script, an accessibility tool): the same road as a right click and a
+  // pick from the menu, so the tray's guard, the menu's marks and Hide's disabled state all
+  // apply. One that arrives while the tray is busy is dropped, as a click on the icon would be.
+  if (id < kMenuIdBase || id >= kMenuIdEnd || controller_->Busy() || scripted_choice_) return false;
+  scripted_choice_ = kMenuItems[id - kMenuIdBase].item;
+  controller_->OnNotify(kRightButtonDown);
+  scripted_choice_.reset();
+  return true;
+}
+
+// Windows ends the session, or something asks the program to close: the tray form's unload
+// steps, nothing saved, and the process ends.
+void Win32TrayWindow::EndByWindows() {
+  controller_->Unload();
+  ui_->EndProgram();
+}
+
+}  // namespace querlo
