@@ -1,0 +1,323 @@
+#!/usr/bin/env bash
+# querlo.exe end to end under 64-bit Wine, on a virtual screen with a fresh registry: the real
+# program beside the shipped Main.txt, worked through real clicks on its notification-area icon
+# and real keys (xdotool), and through window messages (tests/e2e/tray's driver); checked
+# against its windows, the registry, and the addresses that reach the browser stand-in.
+# Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+set -uo pipefail
+cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
+build=${QUERLO_TRAY_E2E_BUILD:-build/win64-tray-e2e}
+shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
+mkdir -p "$shots"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo querlo_tray_driver || exit 1
+exe=$build/src/tray/querlo.exe
+driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+rig_start || exit 1
+# Bare Xvfb has no window manager: Wine then paints the frames and captions itself, as Windows
+# does, and needs its Marlett font in the prefix for the caption buttons.
+"$RIG_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+
+failed=0
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+pass() { echo "PASS $*"; }
+check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
+
+# The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
+drive() {
+  "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
+  local status=$? failures
+  tr -d '\r' <"$RIG_DIR/driver.out"
+  failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
+  [ "$status" -ne 0 ] && [ "$failures" -eq 0 ] && failures=1
+  failed=$((failed + failures))
+}
+ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
+shot() { import -window root "$shots/tray-$1.png" && echo "screenshot $shots/tray-$1.png"; }
+
+reg_value() {
+  "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v key="$2" '$1 == key { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
+}
+# Waits a little for a value to arrive: the tray runs a command after the driver has posted it.
+expect_reg() {
+  local seen=""
+  for _ in $(seq 1 30); do
+    seen=$(reg_value "$1" "$2")
+    [ "$seen" = "$3" ] && break
+    sleep 0.1
+  done
+  check "$1/$2 is '$3'" "$seen" "$3"
+}
+reg_set() { "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+reg_keys() { "$RIG_WINE" reg query 'HKCU\Software\Querlo' /s 2>/dev/null | tr -d '\r' | grep -c REG_SZ; }
+reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; }
+
+expect_opened() {
+  local n=$1 expected=$2
+  for _ in $(seq 1 150); do
+    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  check "address $n reaches the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
+}
+
+# The notification area. Without a system tray on the X screen, Wine shows its own small
+# window of icons, ours the first.
+icon_x="" icon_y=""
+find_icon() {
+  local tray geometry
+  for _ in $(seq 1 50); do
+    tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
+    [ -n "$tray" ] && break
+    sleep 0.1
+  done
+  [ -n "$tray" ] || { fail "no notification area window"; return 1; }
+  geometry=$(xdotool getwindowgeometry --shell "$tray")
+  local X Y
+  X=$(sed -n 's/^X=//p' <<<"$geometry")
+  Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  icon_x=$((X + 10)) icon_y=$((Y + 10))
+}
+click_icon() { # 1 left, 3 right
+  xdotool mousemove "$icon_x" "$icon_y" click "$1"
+  sleep 0.6
+}
+# How many pixels of the glass's red there are in a square of the screen: X Y SIZE.
+red_at() {
+  import -window root -crop "$3x$3+$1+$2" "$RIG_DIR/red.png" 2>/dev/null
+  convert "$RIG_DIR/red.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+red_in_tray() { red_at $((icon_x - 10)) $((icon_y - 10)) 20; }
+point_at() { # a control of the bar
+  local x y
+  read -r x y < <(ask where bar "$1")
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+}
+click_button() { # a button of one of the program's dialogs, by a real click
+  local x y
+  read -r x y < <(ask where "$1" "$2")
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.5
+}
+
+app=$RIG_DIR/app
+mkdir -p "$app"
+cp "$exe" "$app/querlo.exe"
+cp data/Main.txt "$app/Main.txt"
+start_querlo() { # DIR
+  rig_spawn "$1/querlo.exe"
+  querlo_pid=$RIG_LAST_PID
+}
+# Starts it and waits for its icon; the tray drops clicks until its start-up has finished.
+start_and_wait() {
+  start_querlo "$1"
+  find_icon || return 1
+  for _ in $(seq 1 50); do
+    [ "$(red_in_tray)" -gt 10 ] && break
+    sleep 0.1
+  done
+  sleep 1
+}
+# Waits for the program to end and checks its exit status.
+expect_ended() {
+  local status=running
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$querlo_pid" 2>/dev/null; then
+      wait "$querlo_pid" 2>/dev/null
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  check "$1: the program ends with status 0" "$status" "0"
+}
+
+echo "--- start-up with an empty registry and Main.txt beside the program"
+start_and_wait "$app" || exit 1
+drive expect bar absent
+[ "$(red_in_tray)" -gt 10 ] && pass "the icon is in the notification area" ||
+  fail "no icon in the notification area"
+check "nothing is written at start-up" "$(reg_keys)" "0"
+shot started
+
+echo "--- a second instance ends at once and leaves the first alone"
+start=$(date +%s)
+timeout 30 "$RIG_WINE" "$app/querlo.exe"
+status=$?
+check "the second instance's exit status" "$status" "0"
+[ $(($(date +%s) - start)) -lt 15 ] && pass "the second instance ended at once" ||
+  fail "the second instance took $(($(date +%s) - start)) s"
+check "one tray window" "$(ask count-trays)" "1"
+kill -0 "$querlo_pid" 2>/dev/null && pass "the first instance still runs" ||
+  fail "the first instance ended"
+drive expect bar absent
+
+echo "--- left clicks on the icon load the bar, then hide and show it (real clicks)"
+click_icon 1
+drive expect bar visible -- expect bar topmost 1 -- expect label Querlo
+shot bar-loaded
+click_icon 1
+drive expect bar hidden
+click_icon 1
+drive expect bar visible
+
+echo "--- the same through the callback message"
+drive notify 513 -- expect bar hidden -- notify 513 -- expect bar visible -- notify 512 -- \
+  notify 514 -- expect bar visible
+
+echo "--- a search: a category, an engine, terms, GO (real input)"
+point_at combo
+xdotool click 1
+sleep 0.3
+xdotool key Down Return # Web -> Reference, opened
+sleep 0.5
+xdotool key Down Return # UP TO CATEGORIES -> Wikipedia
+drive expect label "The free encyclopedia"
+point_at text
+xdotool click 1
+xdotool type --delay 20 "tray icon, x/y+z"
+shot search
+xdotool key Return
+expect_opened 1 "https://en.wikipedia.org/wiki/Special:Search?search=tray+icon%2C+x%2Fy%2Bz"
+drive expect bar visible -- expect bar topmost 1
+
+echo "--- the popup menu (a real right click) and Display Boxed from it by keyboard"
+click_icon 3
+drive expect menu open
+shot menu
+xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
+drive expect menu closed -- expect bar visible
+expect_reg System window vertical
+horizontal_top=$(reg_value Horizontal top)
+[ -n "$horizontal_top" ] && pass "Horizontal/top saved when leaving the horizontal layout" ||
+  fail "Horizontal/top not saved"
+check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
+shot boxed
+
+echo "--- Display Horizontal, Keep On Top, Hide, Show (menu commands)"
+drive command horizontal -- expect bar visible
+expect_reg System window horizontal
+[ -n "$(reg_value Vertical top)" ] && [ -n "$(reg_value Vertical left)" ] &&
+  pass "Vertical/top and Vertical/left saved when leaving the boxed layout" ||
+  fail "the boxed position was not saved"
+drive command ontop -- expect bar topmost 0 -- expect bar visible
+expect_reg System ontop False
+drive command hide -- expect bar hidden
+drive command hide -- expect bar hidden # Hide is disabled while the bar is hidden
+drive command ontop -- expect bar visible -- expect bar topmost 1
+expect_reg System ontop True
+drive command hide -- expect bar hidden -- command show -- expect bar visible -- \
+  expect bar topmost 1
+
+echo "--- the About box (from the menu, by keyboard)"
+click_icon 3
+drive expect menu open
+xdotool key Up Up Return # Exit & Unload, About
+drive expect about-texts -- expect about-place -- expect about-style -- expect bar enabled 0
+shot about
+read -r about_left about_top _ _ < <(ask rect About)
+[ "$(red_at "$about_left" "$about_top" 24)" -gt 10 ] &&
+  pass "the About box shows the program's icon in its caption" || fail "no icon in the About box's caption"
+click_icon 1 # the tray's clicks are dropped while the box is up
+drive expect bar visible -- expect dialog About shown
+click_button About "Home Page"
+expect_opened 2 "https://www.querlo.example/"
+drive expect dialog About absent -- expect bar enabled 1
+drive command about -- expect dialog About shown
+click_button About Close
+drive expect dialog About absent
+drive command about -- expect dialog About shown -- close About -- expect dialog About absent
+
+echo "--- Exit (from the menu) writes the active layout's keys only and removes the icon"
+reg_set Vertical top 1234
+reg_set Vertical left 5678
+reg_set Horizontal top 99
+read -r _ bar_top _ _ < <(ask rect bar)
+click_icon 3
+drive expect menu open
+xdotool key Up Return # Exit & Unload
+expect_ended "Exit"
+check "Horizontal/top after Exit" "$(reg_value Horizontal top)" "$((bar_top * 15))"
+check "Vertical/top kept" "$(reg_value Vertical top)" "1234"
+check "Vertical/left kept" "$(reg_value Vertical left)" "5678"
+sleep 0.5
+check "no icon left in the notification area" "$(red_in_tray)" "0"
+
+echo "--- Windows ends the session: the icon goes, nothing is saved"
+reg_clear
+start_and_wait "$app"
+drive notify 513 -- expect bar visible -- command boxed -- expect bar visible
+reg_clear
+drive end-session
+expect_ended "the end of the session"
+check "nothing saved at the end of the session" "$(reg_keys)" "0"
+
+echo "--- a close request from outside (taskkill) ends it the same way"
+start_and_wait "$app"
+drive notify 513 -- expect bar visible
+reg_clear
+"$RIG_WINE" taskkill /im querlo.exe >/dev/null 2>&1
+expect_ended "a close request"
+check "nothing saved on a close request" "$(reg_keys)" "0"
+check "no icon left after a close request" "$(red_in_tray)" "0"
+
+echo "--- no link file anywhere: the message, then the chooser; cancelled, then picked"
+bare=$RIG_DIR/bare
+mkdir -p "$bare" "$RIG_DIR/links"
+cp "$exe" "$bare/querlo.exe"
+cp data/Main.txt "$RIG_DIR/links/Other.txt"
+bare_windows=$("$RIG_WINE" winepath -w "$bare" 2>/dev/null | tr -d '\r')
+other_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/links/Other.txt" 2>/dev/null | tr -d '\r')
+reg_set System Links 'C:\nowhere\gone.txt'
+start_querlo "$bare"
+drive expect text Querlo "Missing Database Link File:$bare_windows\\Main.txt"
+shot missing
+drive press Querlo OK -- expect dialog "Querlo Link File To Open" shown
+shot chooser
+drive press "Querlo Link File To Open" Cancel -- expect dialog "Querlo Link File To Open" absent
+check "still running with the icon only" "$(kill -0 "$querlo_pid" 2>/dev/null && echo yes)" "yes"
+find_icon
+click_icon 1 # the bar's load finds no link file and ends the program
+expect_ended "the bar loads without a link file"
+
+start_querlo "$bare"
+drive press Querlo OK -- choose "Querlo Link File To Open" "$other_windows" -- expect bar visible
+expect_reg System Links "$other_windows"
+drive command exit
+expect_ended "Exit"
+
+echo "--- the release archive"
+if zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ]; then
+  check "the archive's name" "$zip_path" "dist/querlo-2.1-win32.zip"
+  check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
+    "Main.txt README.txt querlo.exe "
+  unpacked=$RIG_DIR/unpacked
+  mkdir -p "$unpacked"
+  unzip -q -o "$zip_path" -d "$unpacked"
+  cmp -s "$unpacked/Main.txt" data/Main.txt && pass "Main.txt is the shipped link file" ||
+    fail "Main.txt differs from data/Main.txt"
+  check "README.txt has CR LF line ends only" \
+    "$(grep -c $'\r$' "$unpacked/README.txt")" "$(wc -l <"$unpacked/README.txt")"
+  grep -q '^## Using Querlo' "$unpacked/README.txt" && pass "README.txt holds the user's guide" ||
+    fail "README.txt has no user's guide"
+  headers=$(i686-w64-mingw32-objdump -p "$unpacked/querlo.exe")
+  grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
+    pass "querlo.exe is a 32-bit Windows GUI program" || fail "querlo.exe is not a PE32 GUI program"
+  foreign=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' |
+    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt)\.dll$')
+  check "querlo.exe imports Windows' own DLLs only" "$foreign" ""
+else
+  fail "scripts/dist.sh did not make the archive"
+fi
+
+echo "tray end to end: $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,412 @@
+// Works querlo.exe from outside through window messages, as the notification area and the user
+// would, and checks what its windows show.
+//
+//   querlo_tray_driver.exe COMMAND [ARGUMENTS] [-- COMMAND [ARGUMENTS]]...
+//
+//   notify N                 the icon's notification N (513 left press, 516 right press)
+//   command ITEM             WM_COMMAND of a menu item (open, edit, boxed, ... exit)
+//   end-session              WM_QUERYENDSESSION, then WM_ENDSESSION as Windows sends them
+//   press TITLE BUTTON       clicks a button of the program's dialog titled TITLE
+//   close TITLE              that dialog's close box (WM_CLOSE)
+//   choose TITLE PATH        types PATH into the open-file dialog TITLE and presses Open
+//   where TITLE [BUTTON]     prints the centre of the dialog, or of one of its buttons
+//   where bar CONTROL        prints the centre of the bar (bar) or of its combo, label, text, go
+//   rect bar|TITLE           prints left top right bottom, screen pixels
+//   count-trays              prints how many tray windows exist
+//   expect WHAT ...          a check, printing PASS or FAIL:
+//     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, label TEXT, menu open|closed,
+//     dialog TITLE shown|absent, text TITLE EXACT (one of the dialog's static texts),
+//     about-texts, about-place, about-style
+//
+// A check waits a few seconds for its condition. The exit status is 1 when any check failed.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bar/bar_window_win.h"
+#include "build_settings.h"
+#include "tray/about_box_win.h"
+#include "tray/about_controller.h"
+#include "tray/tray_window_win.h"
+
+namespace {
+
+using namespace querlo;
+
+int g_failed = 0;
+
+void Check(bool ok, const std::string& what, const std::string& detail = "") {
+  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
+              detail.c_str());
+  std::fflush(stdout);
+  if (!ok) ++g_failed;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+  for (int waited = 0;; waited += 50) {
+    if (condition()) return true;
+    if (waited >= milliseconds) return false;
+    Sleep(50);
+  }
+}
+
+std::string Text(HWND window) {
+  char buffer[2048];
+  const LRESULT length =
+      SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+HWND Tray() {
+  return FindWindowA(kTrayWindowClass, nullptr);
+}
+
+HWND Bar() {
+  return FindWindowA(kBarWindowClass, nullptr);
+}
+
+struct DialogSearch {
+  const std::string* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  if (IsWindowVisible(window) && ClassOf(window) == "#32770" && Text(window) == *search->title) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog (window class #32770) with exactly this title.
+HWND Dialog(const std::string& title) {
+  DialogSearch search{&title, nullptr};
+  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK AddChild(HWND window, LPARAM data) {
+  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(parent, AddChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// A child by its text with the access-key ampersands left out ("&Close" is "Close").
+HWND Child(HWND parent, const std::string& text, const char* window_class = nullptr) {
+  for (HWND child : Children(parent)) {
+    std::string shown = Text(child);
+    shown.erase(std::remove(shown.begin(), shown.end(), '&'), shown.end());
+    if (shown == text && (window_class == nullptr || ClassOf(child) == window_class)) return child;
+  }
+  return nullptr;
+}
+
+HWND WaitDialog(const std::string& title) {
+  HWND dialog = nullptr;
+  WaitFor([&] { return (dialog = Dialog(title)) != nullptr; });
+  if (dialog == nullptr) Check(false, "dialog \"" + title + "\" is shown");
+  return dialog;
+}
+
+RECT ScreenRect(HWND window) {
+  RECT rect = {0, 0, 0, 0};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+void PrintRect(HWND window) {
+  const RECT r = ScreenRect(window);
+  std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+}
+
+UINT MenuId(const std::string& name) {
+  static const struct {
+    const char* name;
+    MenuItem item;
+  } kNames[] = {{"open", MenuItem::Open},   {"edit", MenuItem::Edit},
+                {"boxed", MenuItem::Boxed}, {"horizontal", MenuItem::Horizontal},
+                {"ontop", MenuItem::OnTop}, {"show", MenuItem::Show},
+                {"hide", MenuItem::Hide},   {"help", MenuItem::Help},
+                {"about", MenuItem::About}, {"exit", MenuItem::Exit}};
+  for (const auto& entry : kNames)
+    if (name == entry.name) return kMenuIdBase + static_cast<UINT>(MenuIndex(entry.item));
+  return 0;
+}
+
+HWND BarControl(const std::string& name) {
+  HWND bar = Bar();
+  if (bar == nullptr) return nullptr;
+  if (name == "combo") return GetDlgItem(bar, kComboId);
+  if (name == "label") return GetDlgItem(bar, kLabelId);
+  if (name == "text") return GetDlgItem(bar, kQueryTextId);
+  if (name == "go") return GetDlgItem(bar, kGoId);
+  return name == "bar" ? bar : nullptr;
+}
+
+int WhereBar(const std::string& name) {
+  HWND control = BarControl(name);
+  if (control == nullptr) {
+    Check(false, "the bar has a control \"" + name + "\"");
+    return 1;
+  }
+  const RECT r = ScreenRect(control);
+  std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return 0;
+}
+
+// Returns once the tray has taken what was posted to it: its handler has finished, or runs a
+// modal loop (which answers sent messages), or the program has ended.
+// Sends and returns once the tray has handled the message, or once it has run into a modal
+// loop (the menu, the About box, the chooser), which would hold the driver.
+void SendToTray(HWND tray, UINT message, WPARAM wparam, LPARAM lparam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(tray, message, wparam, lparam, SMTO_NORMAL, 1500, &result);
+}
+
+// A command is dropped while the tray is busy (with a click's handling, say); it is offered
+// again until the tray takes it.
+void Command(HWND tray, UINT id) {
+  for (int waited = 0; waited < 10000; waited += 100) {
+    DWORD_PTR taken = 0;
+    if (!SendMessageTimeoutA(tray, WM_COMMAND, id, 0, SMTO_NORMAL, 1500, &taken)) return;
+    if (taken != 0) return;
+    Sleep(100);
+  }
+  Check(false, "the tray takes the command");
+}
+
+int CountTrays() {
+  int count = 0;
+  HWND window = nullptr;
+  while ((window = FindWindowExA(nullptr, window, kTrayWindowClass, nullptr)) != nullptr) ++count;
+  return count;
+}
+
+// The popup menu is a window of class #32768 while it is up.
+bool MenuOpen() {
+  HWND menu = FindWindowA("#32768", nullptr);
+  return menu != nullptr && IsWindowVisible(menu);
+}
+
+// bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1
+void ExpectBar(const std::string& what, const std::string& value) {
+  std::function<bool(HWND)> holds;
+  std::string description = "the bar is " + what;
+  if (what == "visible" || what == "hidden") {
+    holds = [what](HWND bar) {
+      return bar != nullptr && (IsWindowVisible(bar) != FALSE) == (what == "visible");
+    };
+  } else if (what == "absent") {
+    holds = [](HWND bar) { return bar == nullptr; };
+  } else {
+    const bool want = value == "1";
+    const bool topmost = what == "topmost";
+    description = std::string("the bar is ") + (want ? "" : "not ") + what;
+    holds = [want, topmost](HWND bar) {
+      if (bar == nullptr) return false;
+      const bool is = topmost ? (GetWindowLongA(bar, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0
+                              : IsWindowEnabled(bar) != FALSE;
+      return is == want;
+    };
+  }
+  Check(WaitFor([&] { return holds(Bar()); }), description);
+}
+
+// Every label and button of the About box, as the build's texts give them.
+void ExpectAboutTexts(HWND about) {
+  for (std::size_t i = 0; i < kAboutControls.size(); ++i) {
+    const AboutControlSpec& spec = kAboutControls[i];
+    if (spec.kind == AboutControlKind::Picture) continue;
+    const bool button = spec.kind == AboutControlKind::Button;
+    HWND control = GetDlgItem(
+        about, button ? kAboutButtonIdBase + spec.index : kAboutLabelIdBase + static_cast<int>(i));
+    std::string want = spec.caption != nullptr ? spec.caption : "";
+    if (spec.control == AboutControl::Label4) want = CopyrightLine();
+    if (spec.control == AboutControl::Label5) want = kSupportText;
+    const std::string seen = control != nullptr ? Text(control) : "(no control)";
+    Check(seen == want, std::string(spec.name) + " reads \"" + want + "\"", "\"" + seen + "\"");
+  }
+}
+
+// Centred by its inner size, which is 4680 x 2655 twips.
+void ExpectAboutPlace(HWND about) {
+  RECT client = {0, 0, 0, 0};
+  GetClientRect(about, &client);
+  HDC screen = GetDC(nullptr);
+  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const long want_width = std::lround(kAboutOuterWidth * dpi_x / 1440.0);
+  const long want_height = std::lround(kAboutOuterHeight * dpi_y / 1440.0);
+  Check(client.right == want_width && client.bottom == want_height,
+        "the About box's inner area is 4680 x 2655 twips",
+        std::to_string(client.right) + " x " + std::to_string(client.bottom) + " pixels");
+  const RECT outer = ScreenRect(about);
+  const long want_left = (GetSystemMetrics(SM_CXSCREEN) - client.right) / 2;
+  const long want_top = (GetSystemMetrics(SM_CYSCREEN) - client.bottom) / 2;
+  Check(std::labs(outer.left - want_left) <= 1 && std::labs(outer.top - want_top) <= 1,
+        "the About box is placed by its inner size",
+        "at " + std::to_string(outer.left) + "," + std::to_string(outer.top) + ", expected " +
+            std::to_string(want_left) + "," + std::to_string(want_top));
+}
+
+void ExpectAboutStyle(HWND about) {
+  const LONG style = GetWindowLongA(about, GWL_STYLE);
+  const LONG ex_style = GetWindowLongA(about, GWL_EXSTYLE);
+  Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) != 0,
+        "the About box has a caption and a close box");
+  Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
+        "the About box has a fixed border and no minimize or maximize button");
+  Check((ex_style & WS_EX_DLGMODALFRAME) != 0, "the About box has a dialog frame");
+  Check(GetWindow(about, GW_OWNER) == Tray() && (ex_style & WS_EX_APPWINDOW) == 0,
+        "the About box is owned by the tray window (no taskbar button)");
+  // (Its window icon is checked on the screen: Wine answers WM_GETICON from another process
+  // with nothing.)
+}
+
+void ExpectText(const std::string& title, const std::string& text) {
+  HWND dialog = WaitDialog(title);
+  if (dialog == nullptr) return;
+  bool found = false;
+  std::string seen;
+  for (HWND child : Children(dialog)) {
+    if (ClassOf(child) != "Static") continue;
+    seen += "[" + Text(child) + "]";
+    found = found || Text(child) == text;
+  }
+  Check(found, "dialog \"" + title + "\" says \"" + text + "\"", seen);
+}
+
+int Expect(const std::string& what, const std::string& a, const std::string& b) {
+  if (what == "bar") {
+    ExpectBar(a, b);
+  } else if (what == "label") {
+    std::string seen;
+    const bool ok = WaitFor([&] {
+      HWND label = BarControl("label");
+      seen = label != nullptr ? Text(label) : "(no bar)";
+      return seen == a;
+    });
+    Check(ok, "the bar's label shows \"" + a + "\"", "\"" + seen + "\"");
+  } else if (what == "menu") {
+    Check(WaitFor([&] { return MenuOpen() == (a == "open"); }), "the popup menu is " + a);
+  } else if (what == "dialog") {
+    Check(WaitFor([&] { return (Dialog(a) != nullptr) == (b == "shown"); }),
+          "dialog \"" + a + "\" is " + b);
+  } else if (what == "text") {
+    ExpectText(a, b);
+  } else if (what == "about-texts" || what == "about-place" || what == "about-style") {
+    HWND about = WaitDialog(kAboutCaption);
+    if (about == nullptr) return 1;
+    if (what == "about-texts") ExpectAboutTexts(about);
+    if (what == "about-place") ExpectAboutPlace(about);
+    if (what == "about-style") ExpectAboutStyle(about);
+  } else {
+    std::fprintf(stderr, "unknown check %s\n", what.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// Types PATH into the file name field of the open-file dialog and presses Open.
+void Choose(const std::string& title, const std::string& path) {
+  HWND dialog = WaitDialog(title);
+  if (dialog == nullptr) return;
+  HWND name = GetDlgItem(dialog, 0x47C);                  // cmb13, the file name box
+  if (name == nullptr) name = GetDlgItem(dialog, 0x480);  // edt1, in older dialogs
+  Check(name != nullptr, "the chooser has a file name field");
+  SetWindowTextA(name, path.c_str());
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+int Run(const std::vector<std::string>& args) {
+  const std::string command = args.empty() ? "" : args[0];
+  const std::string a = args.size() > 1 ? args[1] : "";
+  const std::string b = args.size() > 2 ? args[2] : "";
+  if (command == "count-trays") {
+    std::printf("%d\n", CountTrays());
+    return 0;
+  }
+  if (command == "expect") return Expect(a, b, args.size() > 3 ? args[3] : "");
+  if (command == "where" && a == "bar") return WhereBar(b);
+  if (command == "press" || command == "close" || command == "where" || command == "choose") {
+    HWND dialog = WaitDialog(a);
+    if (dialog == nullptr) return 1;
+    if (command == "choose") {
+      Choose(a, b);
+      return g_failed != 0 ? 1 : 0;
+    }
+    HWND target = b.empty() ? dialog : Child(dialog, b, "Button");
+    if (target == nullptr) {
+      Check(false, "dialog \"" + a + "\" has a button \"" + b + "\"");
+      return 1;
+    }
+    if (command == "press") PostMessageA(target, BM_CLICK, 0, 0);
+    if (command == "close") PostMessageA(dialog, WM_CLOSE, 0, 0);
+    if (command == "where") {
+      const RECT r = ScreenRect(target);
+      std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    return 0;
+  }
+  if (command == "rect") {
+    HWND window = a == "bar" ? Bar() : WaitDialog(a);
+    if (window == nullptr) return 1;
+    PrintRect(window);
+    return 0;
+  }
+  HWND tray = nullptr;
+  WaitFor([&] { return (tray = Tray()) != nullptr; }, 10000);
+  if (tray == nullptr) {
+    Check(false, "the tray window exists");
+    return 1;
+  }
+  if (command == "notify") {
+    SendToTray(tray, WM_MOUSEMOVE, kTrayIconId, std::atoi(a.c_str()));
+  } else if (command == "command" && MenuId(a) != 0) {
+    Command(tray, MenuId(a));
+  } else if (command == "end-session") {
+    const LRESULT agreed = SendMessageA(tray, WM_QUERYENDSESSION, 0, 0);
+    Check(agreed != 0, "the program agrees to the end of the session");
+    PostMessageA(tray, WM_ENDSESSION, TRUE, 0);
+  } else {
+    std::fprintf(stderr, "unknown command %s\n", command.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Several commands may be given at once, separated by "--": Wine starts a program slowly.
+int main(int argc, char** argv) {
+  int status = 0;
+  std::vector<std::string> command;
+  for (int i = 1; i <= argc; ++i) {
+    if (i < argc && std::string(argv[i]) != "--") {
+      command.emplace_back(argv[i]);
+      continue;
+    }
+    if (!command.empty()) status = std::max(status, Run(command));
+    command.clear();
+  }
+  return std::max(status, g_failed != 0 ? 1 : 0);
+}
