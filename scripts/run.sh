@@ -46,6 +46,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 echo "No X display reachable: running Querlo on a virtual screen."
+# The rig's functions run their clean-up steps with failures ignored: not under set -e.
+set +e
 # shellcheck source=scripts/wine-rig.sh
 source scripts/wine-rig.sh
 rig_start || exit 1
