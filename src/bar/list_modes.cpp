@@ -17,14 +17,14 @@ bool SelectedSaysUp(const ListControl& list) {
   const int selected = list.SelectedIndex();
   // No selected item to read: the test cannot be made, and such a test counts as passed.
   if (!ValidIndex(list, selected)) return true;
-  return list.Item(selected).find(kUpToCategories) != std::string::npos;
+  return list.Item(selected).find(kUpToCategoriesItem) != std::string::npos;
 }
 
 }  // namespace
 
 bool IsCategoryMode(const ListControl& list) {
   if (list.Count() == 0) return true;
-  return list.Item(0).substr(0, 4) == std::string(kHomePageEntry).substr(0, 4);
+  return list.Item(0).substr(0, 4) == std::string(kHomePageItem).substr(0, 4);
 }
 
 ClickBranch ChooseClickBranch(const ListControl& list) {
@@ -37,7 +37,7 @@ ClickBranch ChooseClickBranch(const ListControl& list) {
 bool GoGuardPasses(const ListControl& list) {
   const int selected = list.SelectedIndex();
   if (IsCategoryMode(list)) return selected <= 0;
-  return !(selected == 0 && list.Item(0).find(kUpToCategories) != std::string::npos);
+  return !(selected == 0 && list.Item(0).find(kUpToCategoriesItem) != std::string::npos);
 }
 
 bool IsBrowseKey(int key) {

@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "links/bar_members.h"
 #include "links/link_reader.h"
+#include "links/list_items.h"
 #include "links/url_builder.h"
 #include "platform/file_system.h"
 
@@ -17,8 +18,6 @@ namespace querlo::cli {
 
 namespace {
 
-constexpr const char* kHomePageItem = "Querlo Home Page";
-constexpr const char* kUpToCategories = "UP TO CATEGORIES";
 constexpr const char* kNoEngineText = "No Specific Search Engine Selected";
 
 std::string Join(const std::vector<std::string>& words) {
@@ -96,7 +95,7 @@ int Engines(Session& s, const Options& options, std::ostream& out) {
     return 1;
   }
   const bool ok = Listed(s, LoadEngines(s.host));
-  if (s.list.Item(0) == kUpToCategories) {
+  if (s.list.Item(0) == kUpToCategoriesItem) {
     for (int i = 1; i < s.list.Count(); ++i)
       out << s.list.Item(i) << '\t' << s.members.Description(i) << '\n';
   }

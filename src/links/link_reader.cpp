@@ -7,6 +7,7 @@
 
 #include "build_settings.h"
 #include "links/link_lines.h"
+#include "links/list_items.h"
 
 namespace querlo {
 
@@ -14,8 +15,6 @@ namespace {
 
 using links::LineSplitter;
 
-constexpr const char* kHomePageItem = "Querlo Home Page";
-constexpr const char* kUpToCategoriesItem = "UP TO CATEGORIES";
 constexpr const char* kClickGoText = "Click GO";
 
 constexpr const char* kMissingFileTitle = "Error!";
