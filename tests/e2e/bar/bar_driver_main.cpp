@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../driver_checks.h"
 #include "bar/bar_window_win.h"
 #include "host_commands.h"
 #include "platform/twips.h"
@@ -21,28 +22,11 @@ namespace {
 
 using querlo::RoundHalfEven;
 
-int g_failed = 0;
-
-void Check(bool ok, const std::string& what, const std::string& detail = "") {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  std::fflush(stdout);
-  if (!ok) ++g_failed;
-}
+using querlo::e2e::Check;
+using querlo::e2e::Text;
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
-  for (int waited = 0;; waited += 50) {
-    if (condition()) return true;
-    if (waited >= milliseconds) return false;
-    Sleep(50);
-  }
-}
-
-std::string Text(HWND window) {
-  char buffer[2048];
-  const LRESULT length =
-      SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return querlo::e2e::WaitFor(condition, milliseconds);
 }
 
 // Wide, because Wine hands an ANSI CB_GETLBTEXT across processes as wide characters.
@@ -572,12 +556,12 @@ int Run(const std::vector<std::string>& args) {
     const RECT rect = ScreenRect(Control(bar, arg1));
     std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
   } else if (command == "expect") {
-    return Expect(bar, arg1, arg2) != 0 ? 2 : (g_failed != 0 ? 1 : 0);
+    return Expect(bar, arg1, arg2) != 0 ? 2 : (querlo::e2e::FailedChecks() != 0 ? 1 : 0);
   } else {
     std::fprintf(stderr, "unknown command %s\n", command.c_str());
     return 2;
   }
-  return g_failed != 0 ? 1 : 0;
+  return querlo::e2e::FailedChecks() != 0 ? 1 : 0;
 }
 
 }  // namespace

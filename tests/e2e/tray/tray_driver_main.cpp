@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "../driver_checks.h"
 #include "bar/bar_window_win.h"
 #include "build_settings.h"
 #include "tray/about_box_win.h"
@@ -39,28 +40,11 @@ namespace {
 
 using namespace querlo;
 
-int g_failed = 0;
-
-void Check(bool ok, const std::string& what, const std::string& detail = "") {
-  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
-              detail.c_str());
-  std::fflush(stdout);
-  if (!ok) ++g_failed;
-}
+using e2e::Check;
+using e2e::Text;
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-  for (int waited = 0;; waited += 50) {
-    if (condition()) return true;
-    if (waited >= milliseconds) return false;
-    Sleep(50);
-  }
-}
-
-std::string Text(HWND window) {
-  char buffer[2048];
-  const LRESULT length =
-      SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return e2e::WaitFor(condition, milliseconds);
 }
 
 std::string ClassOf(HWND window) {
@@ -254,8 +238,8 @@ void ExpectAboutPlace(HWND about) {
   const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
   const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  const long want_width = std::lround(kAboutOuterWidth * dpi_x / 1440.0);
-  const long want_height = std::lround(kAboutOuterHeight * dpi_y / 1440.0);
+  const long want_width = std::lround(kAboutWidth * dpi_x / 1440.0);
+  const long want_height = std::lround(kAboutHeight * dpi_y / 1440.0);
   Check(client.right == want_width && client.bottom == want_height,
         "the About box's inner area is 4680 x 2655 twips",
         std::to_string(client.right) + " x " + std::to_string(client.bottom) + " pixels");
@@ -352,7 +336,7 @@ int Run(const std::vector<std::string>& args) {
     if (dialog == nullptr) return 1;
     if (command == "choose") {
       Choose(a, b);
-      return g_failed != 0 ? 1 : 0;
+      return e2e::FailedChecks() != 0 ? 1 : 0;
     }
     HWND target = b.empty() ? dialog : Child(dialog, b, "Button");
     if (target == nullptr) {
@@ -408,5 +392,5 @@ int main(int argc, char** argv) {
     if (!command.empty()) status = std::max(status, Run(command));
     command.clear();
   }
-  return std::max(status, g_failed != 0 ? 1 : 0);
+  return std::max(status, e2e::FailedChecks() != 0 ? 1 : 0);
 }

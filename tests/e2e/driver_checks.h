@@ -1,0 +1,40 @@
+// What the end-to-end drivers share: a PASS/FAIL line per check, waiting for another process's
+// windows to catch up, and reading a window's text across processes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace querlo::e2e {
+
+inline int& FailedChecks() {
+  static int failed = 0;
+  return failed;
+}
+
+inline void Check(bool ok, const std::string& what, const std::string& detail = "") {
+  std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
+              detail.c_str());
+  std::fflush(stdout);
+  if (!ok) ++FailedChecks();
+}
+
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+  for (int waited = 0;; waited += 50) {
+    if (condition()) return true;
+    if (waited >= milliseconds) return false;
+    Sleep(50);
+  }
+}
+
+inline std::string Text(HWND window) {
+  char buffer[2048];
+  const LRESULT length =
+      SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+}  // namespace querlo::e2e
