@@ -180,7 +180,7 @@ bool AboutDialog::CreateControl(int place, const AboutControlSpec& spec) {
 // up to 2475 twips down and 4695 across, so with frame and caption counted in, the buttons would
 // be cut off below the frame.
 void AboutDialog::SetSize() {
-  RECT outer = {0, 0, PixelsX(kAboutOuterWidth), PixelsY(kAboutOuterHeight)};
+  RECT outer = {0, 0, PixelsX(kAboutWidth), PixelsY(kAboutHeight)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,

@@ -8,8 +8,10 @@
 namespace querlo {
 
 constexpr const char* kAboutCaption = "About";
-constexpr int kAboutOuterWidth = 4680;  // with frame and caption
-constexpr int kAboutOuterHeight = 2655;
+// The size of the box's inner area. Taken with frame and caption, the box would cut off the
+// buttons, which stand 2175 to 2475 twips down.
+constexpr int kAboutWidth = 4680;
+constexpr int kAboutHeight = 2655;
 
 enum class AboutControl { Image1, Label1, Label2, Label3, Label4, Label5, HomePage, Close };
 enum class AboutControlKind { Picture, Label, Button };
