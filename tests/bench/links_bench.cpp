@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "link_bar.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
 #include "links/url_builder.h"
@@ -21,7 +22,6 @@ using namespace querlo;
 
 constexpr int kLines = 32767;
 constexpr int kEnginesPerCategory = 30;
-constexpr const char* kPath = "C:\\Links\\Big.txt";
 
 struct BigFile {
   std::string bytes;
@@ -56,19 +56,9 @@ const BigFile& Big() {
   return file;
 }
 
-struct Bar {
-  fakes::FakeUi ui;
-  fakes::FakeFiles files;
-  fakes::FakeList list;
-  fakes::FakeLabel label;
-  fakes::FakeText terms;
-  Globals globals;
-  BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
-  Bar() {
-    globals.link_file = kPath;
-    files.files[kPath] = Big().bytes;
-  }
+// The bar's fakes around the big file.
+struct Bar : testing_bar::Bar {
+  Bar() : testing_bar::Bar(Big().bytes) {}
 };
 
 std::size_t CountLines(std::string_view bytes) {
@@ -94,7 +84,7 @@ void ReadSplit(benchmark::State& state) {
   for (auto _ : state) {
     for (int read = 0; read < state.range(0); ++read) {
       std::string bytes;
-      bar.files.ReadAll(kPath, bytes);
+      bar.files.ReadAll(testing_bar::kPath, bytes);
       benchmark::DoNotOptimize(CountLines(bytes));
     }
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "link_bar.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
 #include "links/url_builder.h"
@@ -62,17 +63,14 @@ void CheckEncoding(std::string text) {
 
 // The bar's road through the reader and the builder, with every pick taken from the input.
 void RunBar(FuzzedDataProvider& input, const std::string& file) {
-  fakes::FakeUi ui;
-  fakes::FakeFiles files;
-  fakes::FakeList list;
-  fakes::FakeLabel label;
-  fakes::FakeText terms;
-  Globals globals;
-  BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
-  globals.link_file = "links.txt";
-  files.files["links.txt"] = file;
-  list.on_click = [&] { globals.suppress_click = false; };
+  testing_bar::Bar bar(file);
+  auto& ui = bar.ui;
+  auto& files = bar.files;
+  auto& list = bar.list;
+  auto& terms = bar.terms;
+  auto& globals = bar.globals;
+  auto& members = bar.members;
+  auto& host = bar.host;
   ui.answer = input.ConsumeBool() ? MsgAnswer::Yes : MsgAnswer::No;
   members.category_line = input.ConsumeIntegral<std::int16_t>();
   terms.text = input.ConsumeRandomLengthString(64);
@@ -85,7 +83,7 @@ void RunBar(FuzzedDataProvider& input, const std::string& file) {
     Check(members.descriptions.size() == static_cast<std::size_t>(list.Count()) + 1);
   }
   list.selected = input.ConsumeIntegralInRange<int>(-1, list.Count() - 1);
-  if (input.ConsumeBool()) files.files["links.txt"] = input.ConsumeRandomLengthString(256);
+  if (input.ConsumeBool()) files.files[testing_bar::kPath] = input.ConsumeRandomLengthString(256);
   BuildUrl(host, terms);
   Check(!globals.suppress_click);
 }

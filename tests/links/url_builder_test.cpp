@@ -5,6 +5,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "fixture.h"
 #include "link_bar.h"
 
 namespace querlo {

@@ -1,8 +1,7 @@
-// A query bar's worth of fakes around one in-memory link file, for the reader and builder tests.
+// A query bar's worth of fakes around one in-memory link file, for the reader and builder
+// tests, the fuzz target and the benchmark.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,6 @@
 namespace querlo::testing_bar {
 
 constexpr const char* kPath = "C:\\Links\\Main.txt";
-
-inline std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QUERLO_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Bar {
   fakes::FakeUi ui;
