@@ -51,9 +51,7 @@ set +e
 # shellcheck source=scripts/wine-rig.sh
 source scripts/wine-rig.sh
 rig_start || exit 1
-# No window manager on the virtual screen: Wine paints the frames itself, with its Marlett font.
-"$RIG_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+rig_paint_frames
 app=$RIG_DIR/Querlo
 install_to "$app"
 rig_spawn "$app/querlo.exe"

@@ -109,6 +109,14 @@ rig_run() {
   "$RIG_WINE" "$@"
 }
 
+# Bare Xvfb has no window manager: Wine then paints the frames and captions itself, as Windows
+# does, and needs its Marlett font in the prefix for the caption buttons.
+rig_paint_frames() {
+  "$RIG_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+  return 0
+}
+
 rig_spawn() {
   "$RIG_WINE" "$@" &
   RIG_LAST_PID=$!

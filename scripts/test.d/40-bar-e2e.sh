@@ -21,23 +21,8 @@ driver_exe=$build/tests/e2e/bar/querlo_bar_driver.exe
 source scripts/wine-rig.sh
 rig_start || exit 1
 
-failed=0
-fail() { echo "FAIL $*"; failed=$((failed + 1)); }
-pass() { echo "PASS $*"; }
-check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
-
-# The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
-drive() {
-  "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
-  local status=$? failures
-  tr -d '\r' <"$RIG_DIR/driver.out"
-  failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
-  if [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then
-    echo "FAIL the driver ended with status $status: $*"
-    failures=1
-  fi
-  failed=$((failed + failures))
-}
+# shellcheck source=../../tests/e2e/checks.sh
+source tests/e2e/checks.sh
 # What the driver prints: a control's centre ("where"), a rectangle ("rect").
 ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 shot() { import -window root "$shots/shot-$1.png" && echo "screenshot $shots/shot-$1.png"; }

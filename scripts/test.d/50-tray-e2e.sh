@@ -19,25 +19,10 @@ driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 rig_start || exit 1
-# Bare Xvfb has no window manager: Wine then paints the frames and captions itself, as Windows
-# does, and needs its Marlett font in the prefix for the caption buttons.
-"$RIG_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+rig_paint_frames
 
-failed=0
-fail() { echo "FAIL $*"; failed=$((failed + 1)); }
-pass() { echo "PASS $*"; }
-check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
-
-# The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
-drive() {
-  "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
-  local status=$? failures
-  tr -d '\r' <"$RIG_DIR/driver.out"
-  failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
-  [ "$status" -ne 0 ] && [ "$failures" -eq 0 ] && failures=1
-  failed=$((failed + failures))
-}
+# shellcheck source=../../tests/e2e/checks.sh
+source tests/e2e/checks.sh
 ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 shot() { import -window root "$shots/tray-$1.png" && echo "screenshot $shots/tray-$1.png"; }
 

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace querlo::e2e {
 
@@ -35,6 +37,23 @@ inline std::string Text(HWND window) {
   const LRESULT length =
       SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
   return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+// Several commands may be given at once, separated by "--", since Wine starts a program slowly.
+// Runs each in turn; the result is the worst status, and 1 at least when a check failed.
+inline int RunCommandGroups(int argc, char** argv,
+                            const std::function<int(const std::vector<std::string>&)>& run) {
+  int status = 0;
+  std::vector<std::string> command;
+  for (int i = 1; i <= argc; ++i) {
+    if (i < argc && std::string(argv[i]) != "--") {
+      command.emplace_back(argv[i]);
+      continue;
+    }
+    if (!command.empty()) status = std::max(status, run(command));
+    command.clear();
+  }
+  return std::max(status, FailedChecks() != 0 ? 1 : 0);
 }
 
 }  // namespace querlo::e2e

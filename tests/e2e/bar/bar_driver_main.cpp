@@ -566,17 +566,6 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-// Several commands may be given at once, separated by "--": Wine starts a program slowly.
 int main(int argc, char** argv) {
-  int status = 0;
-  std::vector<std::string> command;
-  for (int i = 1; i <= argc; ++i) {
-    if (i < argc && std::string(argv[i]) != "--") {
-      command.emplace_back(argv[i]);
-      continue;
-    }
-    if (!command.empty()) status = std::max(status, Run(command));
-    command.clear();
-  }
-  return status;
+  return querlo::e2e::RunCommandGroups(argc, argv, Run);
 }

@@ -380,17 +380,6 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-// Several commands may be given at once, separated by "--": Wine starts a program slowly.
 int main(int argc, char** argv) {
-  int status = 0;
-  std::vector<std::string> command;
-  for (int i = 1; i <= argc; ++i) {
-    if (i < argc && std::string(argv[i]) != "--") {
-      command.emplace_back(argv[i]);
-      continue;
-    }
-    if (!command.empty()) status = std::max(status, Run(command));
-    command.clear();
-  }
-  return std::max(status, e2e::FailedChecks() != 0 ? 1 : 0);
+  return querlo::e2e::RunCommandGroups(argc, argv, Run);
 }
