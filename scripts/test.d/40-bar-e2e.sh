@@ -23,14 +23,8 @@ rig_start || exit 1
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
-# What the driver prints: a control's centre ("where"), a rectangle ("rect").
-ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 shot() { import -window root "$shots/shot-$1.png" && echo "screenshot $shots/shot-$1.png"; }
 
-reg_value() {
-  "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v key="$2" '$1 == key { print $3 }'
-}
 reg_set() {
   "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1
 }

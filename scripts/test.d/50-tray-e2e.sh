@@ -23,13 +23,8 @@ rig_paint_frames
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
-ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 shot() { import -window root "$shots/tray-$1.png" && echo "screenshot $shots/tray-$1.png"; }
 
-reg_value() {
-  "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v key="$2" '$1 == key { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
-}
 # Waits a little for a value to arrive: the tray runs a command after the driver has posted it.
 expect_reg() {
   local seen=""

@@ -1,5 +1,6 @@
 # What the end-to-end stages share, sourced after the rig has started: PASS/FAIL lines with a
-# running count of failures, and running a driver program whose own checks print the same way.
+# running count of failures, running a driver program whose own checks print the same way, and
+# reading the program's settings back from the registry of the rig's prefix.
 
 failed=0
 fail() { echo "FAIL $*"; failed=$((failed + 1)); }
@@ -18,4 +19,13 @@ drive() {
     failures=1
   fi
   failed=$((failed + failures))
+}
+
+# What the driver prints for a question (a window's text, a control's centre, a rectangle).
+ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
+
+# The text of HKCU\Software\Querlo\SECTION\KEY, blanks inside it included; empty when absent.
+reg_value() {
+  "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v key="$2" '$1 == key { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
 }
