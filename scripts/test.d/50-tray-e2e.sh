@@ -75,6 +75,14 @@ red_at() {
   convert "$RIG_DIR/red.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
+# Wine passes a hotkey on only for keys pressed in one of its own windows, and X gives the keys
+# to the window under the pointer: its notification-area window.
+press_hotkey() {
+  xdotool mousemove "$icon_x" "$icon_y"
+  sleep 0.2
+  xdotool key "$1"
+  sleep 0.5
+}
 red_in_tray() { red_at $((icon_x - 10)) $((icon_y - 10)) 20; }
 point_at() { # a control of the bar
   local x y
@@ -249,6 +257,57 @@ reg_clear
 expect_ended "a close request"
 check "nothing saved on a close request" "$(reg_keys)" "0"
 check "no icon left after a close request" "$(red_in_tray)" "0"
+
+echo "--- the hotkey: Ctrl+Alt+Space loads the bar ready for typing; the next press hides it"
+reg_clear
+start_and_wait "$app"
+drive expect balloon absent -- expect bar absent
+press_hotkey ctrl+alt+space
+drive expect bar visible -- expect bar typing
+shot hotkey
+press_hotkey ctrl+alt+space
+drive expect bar hidden
+drive set-text "earlier terms"
+press_hotkey ctrl+alt+space
+drive expect bar visible -- expect bar typing
+point_at text # X gives the keys to the window under the pointer
+xdotool type --delay 20 "new"
+check "typing replaces the selected terms" "$(ask text-of bar)" "new"
+drive command about -- expect dialog About shown # while the box is up the hotkey does nothing
+press_hotkey ctrl+alt+space
+sleep 1
+drive expect bar visible -- expect dialog About shown -- close About -- expect dialog About absent
+drive command exit
+expect_ended "Exit"
+
+echo "--- System/hotkey names another combination"
+reg_set System hotkey "ctrl + shift + F9"
+start_and_wait "$app"
+press_hotkey ctrl+alt+space
+sleep 1
+drive expect bar absent
+press_hotkey ctrl+shift+F9
+drive expect bar visible -- expect bar typing
+drive command exit
+expect_ended "Exit"
+
+echo "--- the hotkey held by another program: the program starts and says so in a balloon"
+reg_clear
+rig_spawn "$driver_exe" hold-hotkey Ctrl+Alt+Space 120
+holder_pid=$RIG_LAST_PID
+sleep 3
+start_and_wait "$app"
+drive expect balloon shown
+shot balloon
+press_hotkey ctrl+alt+space
+sleep 1
+drive expect bar absent
+click_icon 1
+drive expect bar visible
+drive command exit
+expect_ended "Exit"
+kill "$holder_pid" 2>/dev/null
+wait "$holder_pid" 2>/dev/null
 
 echo "--- no link file anywhere: the message, then the chooser; cancelled, then picked"
 bare=$RIG_DIR/bare

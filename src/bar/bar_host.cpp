@@ -51,6 +51,15 @@ void BarHost::Repaint() {
   if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Form().Repaint();
 }
 
+bool BarHost::Active() {
+  const std::shared_ptr<LoadedBar> bar = Bar();
+  return bar && bar->Foreground();
+}
+
+void BarHost::Activate() {
+  if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->BringForward();
+}
+
 int BarHost::Top() {
   const std::shared_ptr<LoadedBar> bar = Bar();
   return bar ? bar->Form().Top() : 0;

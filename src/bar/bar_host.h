@@ -20,6 +20,10 @@ class LoadedBar {
   // bar that was running when the bar was unloaded (the tray's menu can run inside one, where
   // the bar lets pending events run) finishes on it first.
   virtual void Close() = 0;
+  // Whether the bar's window is the foreground window; BringForward makes it so, with the
+  // focus in the terms box.
+  virtual bool Foreground() const = 0;
+  virtual void BringForward() = 0;
 };
 
 // Builds a new bar, hidden and not yet loaded; null when its window cannot be made.
@@ -39,6 +43,8 @@ class BarHost : public BarService {
   void Show() override;
   void Hide() override;
   void Repaint() override;
+  bool Active() override;
+  void Activate() override;
   int Top() override;
   int Left() override;
   void SetTopMost(bool on) override;

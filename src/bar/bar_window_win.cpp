@@ -163,6 +163,22 @@ void BarWindow::Activate() {
   if (focus != hwnd() && !IsChild(hwnd(), focus)) SetFocus(hwnd());
 }
 
+bool BarWindow::Foreground() const {
+  return GetForegroundWindow() == hwnd();
+}
+
+// Becoming the foreground window activates the bar, and its activation puts the focus into the
+// text box, which then selects its text. A bar that was hidden with the focus in the text box
+// gets it back without the box hearing of it again, so its text is selected here as well.
+void BarWindow::BringForward() {
+  SetForegroundWindow(hwnd());
+  if (GetFocus() == txt_query_.hwnd()) {
+    bar_->OnTextGotFocus();
+  } else {
+    Activate();
+  }
+}
+
 BarFactory MakeBarWindowFactory(const BarServices& services) {
   return [services]() -> std::shared_ptr<LoadedBar> { return BarWindow::Create(services); };
 }

@@ -32,6 +32,8 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   FormWindow& Form() override { return form_; }
   QueryBar& Controller() override { return *bar_; }
   void Close() override;
+  bool Foreground() const override;
+  void BringForward() override;
   HWND hwnd() const { return form_.hwnd(); }
 
  private:

@@ -21,6 +21,10 @@ struct NotifyIconData {
   char tip[64] = {};
 };
 
+// What RegisterHotKey made of a request: done, refused because another program holds the
+// combination, or refused for another reason.
+enum class HotkeyResult { Registered, Taken, Refused };
+
 enum class HelpCommand { Quit = 2, Contents = 3 };
 
 // Why a help request could not be made at all (not a false result from the viewer).
@@ -47,6 +51,14 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
   // Shell_NotifyIconA; the result is never examined by the program but is returned for tests.
   virtual bool NotifyIcon(NotifyAction action, const NotifyIconData& data) = 0;
+  // Shell_NotifyIconA(NIM_MODIFY) of the icon (window, id) with only NIF_INFO: a warning balloon
+  // with this title and text. The icon, its tip and its callback message stay as registered.
+  virtual void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+                           const std::string& text) = 0;
+  // RegisterHotKey(window, id, modifiers, key): WM_HOTKEY reaches the window from then on.
+  virtual HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                                      unsigned key) = 0;
+  virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
   // ShellExecuteA with no verb, no parameters, directory "C:\" and show command 1.
   virtual void ShellOpen(WindowHandle owner, const std::string& target) = 0;
   // SetWindowPos with HWND_TOPMOST or HWND_NOTOPMOST, pixels, flags 0.

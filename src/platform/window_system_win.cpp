@@ -21,14 +21,21 @@ HWND Hwnd(WindowHandle handle) {
 // The version-1 record (88 bytes on 32-bit Windows): the program knows no later fields, and
 // this size is understood by every version of the shell.
 constexpr UINT kNotifyIconDataSize = offsetof(NOTIFYICONDATAA, szTip) + 64;
+// The record with the balloon's fields (488 bytes on 32-bit Windows): the shell reads a balloon
+// only from a record that says it is this long.
+constexpr UINT kBalloonDataSize = offsetof(NOTIFYICONDATAA, dwInfoFlags) + sizeof(DWORD);
 // The record as Windows 95/NT 4 knew it (76 bytes on 32-bit Windows), without the fields added
 // in Windows 2000.
 constexpr DWORD kOpenFileNameSize =
     offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(OPENFILENAMEA::lpTemplateName);
 #ifndef _WIN64
 static_assert(kNotifyIconDataSize == 88, "NOTIFYICONDATAA version 1 is 88 bytes");
+static_assert(kBalloonDataSize == 488, "NOTIFYICONDATAA version 2 is 488 bytes");
 static_assert(kOpenFileNameSize == 76, "OPENFILENAMEA of Windows 95/NT 4 is 76 bytes");
 #endif
+
+// MOD_NOREPEAT, which the headers give only to builds for Windows 7 and later.
+constexpr UINT kModNoRepeat = 0x4000;
 
 const char* OrNull(const std::string& text) {
   return text.empty() ? nullptr : text.c_str();
@@ -48,6 +55,37 @@ bool Win32WindowSystem::NotifyIcon(NotifyAction action, const NotifyIconData& da
   static_assert(sizeof data.tip == 64, "the tip field is copied whole");
   std::memcpy(record.szTip, data.tip, sizeof data.tip);
   return Shell_NotifyIconA(static_cast<DWORD>(action), &record) != FALSE;
+}
+
+void Win32WindowSystem::ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+                                    const std::string& text) {
+  NOTIFYICONDATAA record;
+  std::memset(&record, 0, sizeof record);
+  record.cbSize = kBalloonDataSize;
+  record.hWnd = Hwnd(window);
+  record.uID = id;
+  record.uFlags = NIF_INFO;
+  // Cut to the fields, NUL included.
+  text.copy(record.szInfo, sizeof record.szInfo - 1);
+  title.copy(record.szInfoTitle, sizeof record.szInfoTitle - 1);
+  record.dwInfoFlags = NIIF_WARNING;
+  Shell_NotifyIconA(NIM_MODIFY, &record);
+}
+
+HotkeyResult Win32WindowSystem::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                                               unsigned key) {
+  if (::RegisterHotKey(Hwnd(window), id, modifiers, key)) return HotkeyResult::Registered;
+  // Before Windows 7 the no-repeat flag is unknown and fails the call; a key held down then
+  // repeats the hotkey, which the toggle survives.
+  if (GetLastError() == ERROR_INVALID_PARAMETER && (modifiers & kModNoRepeat) != 0 &&
+      ::RegisterHotKey(Hwnd(window), id, modifiers & ~kModNoRepeat, key))
+    return HotkeyResult::Registered;
+  return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? HotkeyResult::Taken
+                                                           : HotkeyResult::Refused;
+}
+
+void Win32WindowSystem::UnregisterHotKey(WindowHandle window, int id) {
+  ::UnregisterHotKey(Hwnd(window), id);
 }
 
 void Win32WindowSystem::ShellOpen(WindowHandle owner, const std::string& target) {

@@ -17,6 +17,11 @@ namespace querlo {
 class Win32WindowSystem : public WindowSystem {
  public:
   bool NotifyIcon(NotifyAction action, const NotifyIconData& data) override;
+  void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+                   const std::string& text) override;
+  HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                              unsigned key) override;
+  void UnregisterHotKey(WindowHandle window, int id) override;
   void ShellOpen(WindowHandle owner, const std::string& target) override;
   void SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx, int cy) override;
   PixelRect WorkArea() override;

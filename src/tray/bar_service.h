@@ -17,6 +17,10 @@ class BarService {
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Repaint() = 0;
+  // Whether the bar is the active (foreground) window.
+  virtual bool Active() = 0;
+  // Makes the bar the active window with the focus in its terms box, their text selected.
+  virtual void Activate() = 0;
   virtual int Top() = 0;  // twips
   virtual int Left() = 0;
   virtual void SetTopMost(bool on) = 0;

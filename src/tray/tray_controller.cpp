@@ -38,6 +38,7 @@ bool TrayController::Main(bool another_instance_runs) {
   s_.globals.query_loaded = false;
   Load();
   s_.globals.help_file = s_.application_directory + kHelpFileName;
+  RegisterHotkey();
   return true;
 }
 
@@ -151,6 +152,45 @@ void TrayController::SetMenuMarks() {
   menu_.SetChecked(MenuItem::OnTop, g.on_top);
 }
 
+// A hotkey that cannot be had is said once, from the icon, and the program runs on without it:
+// a modal box at log-on would stand in the way of everything else starting.
+void TrayController::RegisterHotkey() {
+  const std::string setting = s_.settings.Read(kAppName, "System", "hotkey", "");
+  const HotkeyChoice choice = ChooseHotkey(setting);
+  HotkeyResult result = HotkeyResult::Registered;
+  if (choice.hotkey) {
+    result = s_.window_system.RegisterHotKey(
+        s_.window.Handle(), kHotkeyId, choice.hotkey->modifiers | kModNoRepeat, choice.hotkey->key);
+    hotkey_registered_ = result == HotkeyResult::Registered;
+  }
+  if (!choice.unreadable && result == HotkeyResult::Registered) return;
+  const HotkeyNotice notice = MakeHotkeyNotice(setting, choice, result);
+  s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, notice.title, notice.text);
+}
+
+void TrayController::OnHotkey() {
+  if (busy_) return;
+  busy_ = true;
+  Globals& g = s_.globals;
+  BarService& bar = s_.bar;
+  if (!g.query_loaded) {
+    LoadBar();
+    bar.Show();
+    bar.Repaint();
+    g.query_loaded = true;
+    bar.Activate();
+  } else if (!bar.Visible()) {
+    bar.Show();
+    bar.Repaint();
+    bar.Activate();
+  } else if (!bar.Active()) {
+    bar.Activate();
+  } else {
+    bar.Hide();
+  }
+  busy_ = false;
+}
+
 void TrayController::OnActivate() {
   s_.window.Hide();
 }
@@ -158,6 +198,8 @@ void TrayController::OnActivate() {
 void TrayController::Unload() {
   Update(false);
   s_.window_system.WinHelp(s_.window.Handle(), s_.globals.help_file, HelpCommand::Quit);
+  if (hotkey_registered_) s_.window_system.UnregisterHotKey(s_.window.Handle(), kHotkeyId);
+  hotkey_registered_ = false;
 }
 
 void TrayController::LoadBar() {

@@ -12,6 +12,7 @@
 #include "platform/window_system.h"
 #include "settings/settings_store.h"
 #include "tray/bar_service.h"
+#include "tray/hotkey.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_window.h"
 #include "tray/zo_dialog.h"
@@ -50,8 +51,8 @@ class TrayController {
   explicit TrayController(TrayServices services);
 
   // Start-up. Ends the program at once (Ui::EndProgram), touching nothing, when another
-  // instance runs, and returns false; otherwise loads the tray form, sets the help file path
-  // and returns true: the program then waits for events.
+  // instance runs, and returns false; otherwise loads the tray form, sets the help file path,
+  // registers the hotkey and returns true: the program then waits for events.
   bool Main(bool another_instance_runs);
 
   // The tray form's load: hides the window, registers the icon and resolves the link file,
@@ -67,6 +68,11 @@ class TrayController {
   // being handled (or while the tray form is still loading) are dropped, not queued.
   void OnNotify(int message);
 
+  // The hotkey was pressed: the bar ends up shown and active with the focus in its terms box,
+  // or, when it was shown and active already, hidden. Loading it counts as the first left
+  // click. Dropped while a notification is being handled (menu, About box, chooser).
+  void OnHotkey();
+
   // The tray form was activated: it hides itself again.
   void OnActivate();
 
@@ -74,8 +80,8 @@ class TrayController {
   // added afresh. Nothing happens when no icon is meant to be there.
   void OnTaskbarCreated();
 
-  // The tray form's unload steps (Exit, and Windows ending the session): removes the icon and
-  // releases the help viewer. Saves nothing.
+  // The tray form's unload steps (Exit, and Windows ending the session): removes the icon,
+  // releases the help viewer and gives the hotkey back. Saves nothing.
   void Unload();
 
   // The menu commands. The menu runs them itself; they are public for the front end's use and
@@ -97,6 +103,7 @@ class TrayController {
   const MenuState& Menu() const { return menu_; }
   int LastMessage() const { return message_; }
   bool Busy() const { return busy_; }
+  bool HotkeyRegistered() const { return hotkey_registered_; }
   std::string DefaultLinkFile() const;
 
  private:
@@ -107,6 +114,7 @@ class TrayController {
   void LoadBar();
   void WriteSetting(const char* section, const char* key, const std::string& text);
   void SaveBoxedPosition();
+  void RegisterHotkey();
 
   TrayServices s_;
   bool icon_added_ = false;
@@ -115,6 +123,7 @@ class TrayController {
   MenuState menu_;
   bool busy_ = false;
   int message_ = 0;
+  bool hotkey_registered_ = false;
 };
 
 }  // namespace querlo

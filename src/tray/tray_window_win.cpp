@@ -123,6 +123,9 @@ LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) controller_->OnActivate();
       return 0;
+    case WM_HOTKEY:
+      if (wparam == kHotkeyId) controller_->OnHotkey();
+      return 0;
     case WM_COMMAND:
       return OnMenuCommand(LOWORD(wparam)) ? 1 : 0;
     case WM_QUERYENDSESSION:

@@ -16,8 +16,11 @@ struct FakeLoadedBar : LoadedBar {
   FormWindow& Form() override { return rig.form; }
   QueryBar& Controller() override { return rig.bar; }
   void Close() override { ++closes; }
+  bool Foreground() const override { return foreground; }
+  void BringForward() override { foreground = true; }
   BarRig rig;
   int closes = 0;
+  bool foreground = false;
 };
 
 struct HostRig {
@@ -43,6 +46,8 @@ TEST(BarHostTest, EveryOperationLoadsTheBarFirst) {
       {"SetTopMost", [](BarHost& h) { h.SetTopMost(true); }},
       {"LayoutBoxed", [](BarHost& h) { h.LayoutBoxed(); }},
       {"LayoutHorizontal", [](BarHost& h) { h.LayoutHorizontal(); }},
+      {"Active", [](BarHost& h) { h.Active(); }},
+      {"Activate", [](BarHost& h) { h.Activate(); }},
   };
   for (const auto& [name, operation] : operations) {
     SCOPED_TRACE(name);

@@ -221,6 +221,36 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<WindowHandle> drags;      // the window of every BeginCaptionDrag
   std::vector<WindowHandle> dropdowns;  // the list of every ShowDropDown
 
+  struct Balloon {
+    WindowHandle window;
+    unsigned id;
+    std::string title, text;
+  };
+  std::vector<Balloon> balloons;
+  struct HotkeyCall {
+    WindowHandle window;
+    int id;
+    unsigned modifiers, key;
+  };
+  std::vector<HotkeyCall> hotkeys;  // every RegisterHotKey
+  HotkeyResult hotkey_result = HotkeyResult::Registered;
+  std::vector<std::pair<WindowHandle, int>> unregistered;
+
+  void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+                   const std::string& text) override {
+    calls.push_back("ShowBalloon");
+    balloons.push_back({window, id, title, text});
+  }
+  HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                              unsigned key) override {
+    calls.push_back("RegisterHotKey");
+    hotkeys.push_back({window, id, modifiers, key});
+    return hotkey_result;
+  }
+  void UnregisterHotKey(WindowHandle window, int id) override {
+    calls.push_back("UnregisterHotKey");
+    unregistered.emplace_back(window, id);
+  }
   bool NotifyIcon(NotifyAction action, const NotifyIconData& data) override {
     calls.push_back("NotifyIcon");
     notify.emplace_back(action, data);

@@ -153,7 +153,7 @@ TEST_F(CommandTest, ExitUnloadsEverythingAndEnds) {
   Choose(MenuItem::Exit);
 
   EXPECT_FALSE(bar.loaded);
-  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp"}));
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey"}));
   EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
   ASSERT_EQ(ws.help.size(), 1u);
   EXPECT_EQ(ws.help[0].first, kHelpPath);
@@ -173,7 +173,7 @@ TEST_F(CommandTest, ExitWithTheBarUnloadedDoesNotLoadItToSaveAPosition) {
 TEST_F(CommandTest, SessionEndUnloadsTheTrayFormAndSavesNothing) {
   tray.Unload();
 
-  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp"}));
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey"}));
   EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
   EXPECT_EQ(ws.help[0].second, HelpCommand::Quit);
   EXPECT_TRUE(settings.writes.empty());

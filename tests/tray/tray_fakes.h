@@ -25,6 +25,7 @@ class FakeBar : public BarService {
 
   bool loaded = false;
   bool visible = false;
+  bool active = false;  // the foreground window
   int top = 8070, left = 30;
   int loads = 0;
   std::string loaded_with;          // gLinkFile as the last load saw it
@@ -61,6 +62,16 @@ class FakeBar : public BarService {
     Ensure();
     events.push_back("hide");
     visible = false;
+    active = false;
+  }
+  bool Active() override {
+    Ensure();
+    return visible && active;
+  }
+  void Activate() override {
+    Ensure();
+    events.push_back("activate");
+    active = true;
   }
   void Repaint() override {
     Ensure();

@@ -13,8 +13,14 @@
 //   where bar CONTROL        prints the centre of the bar (bar) or of its combo, label, text, go
 //   rect bar|TITLE           prints left top right bottom, screen pixels
 //   count-trays              prints how many tray windows exist
+//   hold-hotkey TEXT SECONDS registers the hotkey TEXT (as System/hotkey writes it) for this
+//                            driver and keeps it that long, as another program would
+//   set-text TEXT            puts TEXT into the bar's terms box
+//   text-of bar              prints the text of the bar's terms box
 //   expect WHAT ...          a check, printing PASS or FAIL:
-//     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, label TEXT, menu open|closed,
+//     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing (active, the
+//     focus in the terms box, all of its text selected), label TEXT, menu open|closed,
+//     balloon shown|absent,
 //     dialog TITLE shown|absent, text TITLE EXACT (one of the dialog's static texts),
 //     about-texts, about-place, about-style
 //
@@ -26,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "build_settings.h"
 #include "tray/about_box_win.h"
 #include "tray/about_controller.h"
+#include "tray/hotkey.h"
 #include "tray/tray_window_win.h"
 
 namespace {
@@ -190,8 +198,54 @@ bool MenuOpen() {
   return menu != nullptr && IsWindowVisible(menu);
 }
 
-// bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1
+// The bar is the active window, the focus is in its terms box and the box's text is selected
+// from start to end: the user can type over it at once.
+bool BarTyping(HWND bar, std::string& seen) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (bar == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(bar, nullptr), &info)) {
+    seen = "no bar";
+    return false;
+  }
+  HWND text = GetDlgItem(bar, kQueryTextId);
+  // Across processes only the packed result of EM_GETSEL comes back, not its pointers.
+  const LRESULT selection = SendMessageA(text, EM_GETSEL, 0, 0);
+  const DWORD start = LOWORD(selection), end = HIWORD(selection);
+  const DWORD length = static_cast<DWORD>(Text(text).size());
+  seen = std::string("active ") + (info.hwndActive == bar ? "bar" : ClassOf(info.hwndActive)) +
+         ", focus " + (info.hwndFocus == text ? "terms box" : ClassOf(info.hwndFocus)) +
+         ", foreground " + (GetForegroundWindow() == bar ? "bar" : ClassOf(GetForegroundWindow())) +
+         ", selection " + std::to_string(start) + "-" + std::to_string(end) + " of " +
+         std::to_string(length);
+  return info.hwndActive == bar && info.hwndFocus == text && GetForegroundWindow() == bar &&
+         start == 0 && end == length;
+}
+
+BOOL CALLBACK MatchBalloon(HWND window, LPARAM found) {
+  constexpr LONG kBalloonStyle = 0x40;  // TTS_BALLOON
+  if (IsWindowVisible(window) && ClassOf(window) == "tooltips_class32" &&
+      (GetWindowLongA(window, GWL_STYLE) & kBalloonStyle) != 0) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A notification balloon is up: a visible balloon tooltip of the notification area.
+bool BalloonShown() {
+  bool found = false;
+  EnumWindows(MatchBalloon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing
 void ExpectBar(const std::string& what, const std::string& value) {
+  if (what == "typing") {
+    std::string seen;
+    Check(WaitFor([&] { return BarTyping(Bar(), seen); }),
+          "the bar is active with its terms selected in the focused terms box", seen);
+    return;
+  }
   std::function<bool(HWND)> holds;
   std::string description = "the bar is " + what;
   if (what == "visible" || what == "hidden") {
@@ -290,6 +344,8 @@ int Expect(const std::string& what, const std::string& a, const std::string& b) 
       return seen == a;
     });
     Check(ok, "the bar's label shows \"" + a + "\"", "\"" + seen + "\"");
+  } else if (what == "balloon") {
+    Check(WaitFor([&] { return BalloonShown() == (a == "shown"); }), "a balloon is " + a);
   } else if (what == "menu") {
     Check(WaitFor([&] { return MenuOpen() == (a == "open"); }), "the popup menu is " + a);
   } else if (what == "dialog") {
@@ -328,6 +384,24 @@ int Run(const std::vector<std::string>& args) {
   if (command == "count-trays") {
     std::printf("%d\n", CountTrays());
     return 0;
+  }
+  if (command == "hold-hotkey") {
+    const std::optional<Hotkey> hotkey = ParseHotkey(a);
+    const bool held = hotkey && RegisterHotKey(nullptr, kHotkeyId, hotkey->modifiers, hotkey->key);
+    Check(held, "the driver holds the hotkey " + a);
+    std::fflush(stdout);
+    if (held) Sleep(static_cast<DWORD>(std::atoi(b.c_str()) * 1000));
+    return held ? 0 : 1;
+  }
+  if (command == "text-of") {
+    HWND text = BarControl("text");
+    std::printf("%s\n", text != nullptr ? Text(text).c_str() : "(no bar)");
+    return text != nullptr ? 0 : 1;
+  }
+  if (command == "set-text") {
+    HWND text = BarControl("text");
+    if (text != nullptr) SendMessageA(text, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a.c_str()));
+    return text != nullptr ? 0 : 1;
   }
   if (command == "expect") return Expect(a, b, args.size() > 3 ? args[3] : "");
   if (command == "where" && a == "bar") return WhereBar(b);
