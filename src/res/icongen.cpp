@@ -1,8 +1,12 @@
-// Turns the program's pixel maps into the files that windres embeds: an icon file (.ico) of one
-// or more images, or a 256-colour bitmap (.bmp). It runs on the build machine, so it is plain
-// portable C++ with no Windows header; the file layouts are written out field by field.
+// Turns the program's pixel maps and shapes into the files that windres embeds: an icon file
+// (.ico) of one or more images, or a 256-colour bitmap (.bmp). It runs on the build machine, so
+// it is plain portable C++ with no Windows header (and libpng for the one compressed image);
+// the file layouts are written out field by field.
 //
-//   icongen ico OUT.ico MAP...   one image per map: 4 bits a pixel with up to 16 colours, else 8
+//   icongen ico OUT.ico MAP... [--draw SHAPES SIZE...]
+//       one image per map, 4 bits a pixel with up to 16 colours, else 8; then one true-colour
+//       image with an alpha channel per SIZE, drawn from SHAPES (see querlo.shapes). A 256-pixel
+//       image is stored as PNG, as Windows expects of that size, the others as bitmaps.
 //   icongen bmp OUT.bmp MAP      8 bits a pixel; the top-left pixel is the ground that the
 //                                program makes transparent when it loads the picture
 //
@@ -13,6 +17,10 @@
 //   pixels
 //   HEIGHT lines of WIDTH characters, top row first
 // Palette entries follow the order of the colour lines.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -189,35 +197,225 @@ int BitsFor(const PixelMap& map) {
   return map.palette.size() <= 16 ? 4 : 8;
 }
 
-Bytes IconFile(const std::vector<PixelMap>& maps) {
-  std::vector<Bytes> images;
-  for (const PixelMap& map : maps) {
-    const int bits = BitsFor(map);
-    Bytes image;
-    InfoHeader(image, map, bits, 2, 1 << bits);
-    Palette(image, map, 1 << bits);
-    ColourRows(image, map, bits);
-    MaskRows(image, map);
-    images.push_back(image);
+// A picture drawn from shapes, for any size.
+struct Shape {
+  enum Kind { Disc, Capsule } kind = Disc;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0;
+  std::uint32_t rgba = 0;  // 0xRRGGBBAA
+  bool erase = false;      // paints the transparent ground back in
+};
+
+struct Drawing {
+  std::string name;
+  double box = 0;
+  std::vector<Shape> shapes;
+};
+
+std::uint32_t ParseRgba(const std::string& where, const std::string& text) {
+  if (text.size() == 6) return ParseColour(where, text) << 8 | 0xFF;
+  if (text.size() == 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
+    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+  Fail(where, "a colour is RRGGBB or RRGGBBAA, not '" + text + "'");
+}
+
+Drawing ReadDrawing(const std::string& name) {
+  std::ifstream in(name);
+  if (!in) Fail(name, "cannot be opened");
+  Drawing drawing;
+  drawing.name = name;
+  std::map<char, std::pair<std::uint32_t, bool>> colours;  // rgba, erase
+  std::string line;
+  for (int line_number = 1; std::getline(in, line); ++line_number) {
+    const std::string where = name + ":" + std::to_string(line_number);
+    std::istringstream words(line);
+    std::string word, code, value;
+    if (!(words >> word) || word[0] == '#') continue;
+    Shape shape;
+    if (word == "box") {
+      if (!(words >> drawing.box) || drawing.box <= 0) Fail(where, "box takes a size");
+      continue;
+    } else if (word == "colour") {
+      if (!(words >> code >> value) || code.size() != 1) Fail(where, "colour takes CHAR RRGGBB");
+      colours[code[0]] = value == "none" ? std::make_pair(0u, true)
+                                         : std::make_pair(ParseRgba(where, value), false);
+      continue;
+    } else if (word == "disc") {
+      words >> shape.x1 >> shape.y1 >> shape.radius;
+    } else if (word == "capsule") {
+      shape.kind = Shape::Capsule;
+      words >> shape.x1 >> shape.y1 >> shape.x2 >> shape.y2 >> shape.radius;
+    } else {
+      Fail(where, "unknown line '" + word + "'");
+    }
+    if (!(words >> code) || code.size() != 1 || !colours.count(code[0]))
+      Fail(where, "a shape ends in the character of a colour line before it");
+    shape.rgba = colours[code[0]].first;
+    shape.erase = colours[code[0]].second;
+    drawing.shapes.push_back(shape);
   }
+  if (drawing.box <= 0) Fail(name, "no box line");
+  return drawing;
+}
+
+bool Inside(const Shape& shape, double x, double y) {
+  double dx = x - shape.x1, dy = y - shape.y1;
+  if (shape.kind == Shape::Capsule) {
+    // The nearest point of the segment.
+    const double sx = shape.x2 - shape.x1, sy = shape.y2 - shape.y1;
+    const double length2 = sx * sx + sy * sy;
+    const double t = length2 > 0 ? std::clamp((dx * sx + dy * sy) / length2, 0.0, 1.0) : 0.0;
+    dx -= t * sx;
+    dy -= t * sy;
+  }
+  return dx * dx + dy * dy <= shape.radius * shape.radius;
+}
+
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 0;  // premultiplied, 0..1
+};
+
+Rgba PaintAt(const Drawing& drawing, double x, double y) {
+  Rgba out;
+  for (const Shape& shape : drawing.shapes) {
+    if (!Inside(shape, x, y)) continue;
+    if (shape.erase) {
+      out = Rgba{};
+      continue;
+    }
+    const double a = (shape.rgba & 0xFF) / 255.0;
+    out.r = ((shape.rgba >> 24) & 0xFF) / 255.0 * a + out.r * (1 - a);
+    out.g = ((shape.rgba >> 16) & 0xFF) / 255.0 * a + out.g * (1 - a);
+    out.b = ((shape.rgba >> 8) & 0xFF) / 255.0 * a + out.b * (1 - a);
+    out.a = a + out.a * (1 - a);
+  }
+  return out;
+}
+
+// The drawing at SIZE x SIZE: each pixel the average of a grid of samples, so that edges are
+// soft at every size. Straight (not premultiplied) 0xAARRGGBB, top row first.
+std::vector<std::uint32_t> Render(const Drawing& drawing, int size) {
+  constexpr int kSamples = 8;
+  const double scale = drawing.box / size;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      Rgba sum;
+      for (int j = 0; j < kSamples; ++j) {
+        for (int i = 0; i < kSamples; ++i) {
+          const Rgba at = PaintAt(drawing, (x + (i + 0.5) / kSamples) * scale,
+                                  (y + (j + 0.5) / kSamples) * scale);
+          sum.r += at.r;
+          sum.g += at.g;
+          sum.b += at.b;
+          sum.a += at.a;
+        }
+      }
+      const double n = kSamples * kSamples;
+      const double a = sum.a / n;
+      auto channel = [&](double premultiplied) {
+        return a > 0 ? static_cast<std::uint32_t>(std::lround(premultiplied / n / a * 255)) : 0u;
+      };
+      const std::uint32_t alpha = static_cast<std::uint32_t>(std::lround(a * 255));
+      pixels.push_back(alpha << 24 | channel(sum.r) << 16 | channel(sum.g) << 8 | channel(sum.b));
+    }
+  }
+  return pixels;
+}
+
+// A true-colour icon image: BGRA rows bottom row first, then the mask (set where fully clear).
+Bytes TrueColourImage(const std::vector<std::uint32_t>& pixels, int size) {
+  Bytes image;
+  PixelMap shape;
+  shape.width = shape.height = size;
+  InfoHeader(image, shape, 32, 2, 0);
+  for (int y = size - 1; y >= 0; --y)
+    for (int x = 0; x < size; ++x) image.U32(pixels[static_cast<std::size_t>(y * size + x)]);
+  for (int y = size - 1; y >= 0; --y) {
+    std::vector<unsigned> row(static_cast<std::size_t>(RowBytes(size, 1)), 0);
+    for (int x = 0; x < size; ++x)
+      if ((pixels[static_cast<std::size_t>(y * size + x)] >> 24) == 0)
+        row[static_cast<std::size_t>(x / 8)] |= 0x80u >> (x % 8);
+    for (unsigned byte : row) image.U8(byte);
+  }
+  return image;
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+// The same image as a PNG file, RGBA, top row first.
+Bytes PngImage(const std::vector<std::uint32_t>& pixels, int size) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) Fail("png", "libpng cannot start");
+  std::string data;
+  std::vector<png_byte> rows;
+  for (std::uint32_t pixel : pixels) {
+    for (int shift : {16, 8, 0, 24}) rows.push_back(static_cast<png_byte>(pixel >> shift));
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    Fail("png", "libpng failed");
+  }
+  png_set_write_fn(png, &data, AppendPng, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < size; ++y) png_write_row(png, &rows[static_cast<std::size_t>(y * size * 4)]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  Bytes out;
+  for (char c : data) out.U8(static_cast<unsigned char>(c));
+  return out;
+}
+
+// One image of an icon file and what its directory entry says of it.
+struct IconImage {
+  int size = 0;
+  int bits = 0;
+  int colours = 0;  // 0: 256 or more
+  Bytes data;
+};
+
+IconImage MapImage(const PixelMap& map) {
+  if (map.width != map.height) Fail(map.name, "an icon image is square");
+  const int bits = BitsFor(map);
+  IconImage image{map.width, bits, bits == 4 ? 16 : 0, Bytes()};
+  InfoHeader(image.data, map, bits, 2, 1 << bits);
+  Palette(image.data, map, 1 << bits);
+  ColourRows(image.data, map, bits);
+  MaskRows(image.data, map);
+  return image;
+}
+
+IconImage DrawnImage(const Drawing& drawing, int size) {
+  const std::vector<std::uint32_t> pixels = Render(drawing, size);
+  return IconImage{size, 32, 0,
+                   size == 256 ? PngImage(pixels, size) : TrueColourImage(pixels, size)};
+}
+
+Bytes IconFile(const std::vector<IconImage>& images) {
   Bytes out;
   out.U16(0);  // ICONDIR: reserved, type 1 (icon), count
   out.U16(1);
-  out.U16(static_cast<unsigned>(maps.size()));
-  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * maps.size());
-  for (std::size_t i = 0; i < maps.size(); ++i) {
-    const int bits = BitsFor(maps[i]);
-    out.U8(maps[i].width == 256 ? 0 : static_cast<unsigned>(maps[i].width));
-    out.U8(maps[i].height == 256 ? 0 : static_cast<unsigned>(maps[i].height));
-    out.U8(bits == 4 ? 16 : 0);  // colour count; 0 means 256 or more
+  out.U16(static_cast<unsigned>(images.size()));
+  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+  for (const IconImage& image : images) {
+    out.U8(image.size == 256 ? 0 : static_cast<unsigned>(image.size));  // width, height
+    out.U8(image.size == 256 ? 0 : static_cast<unsigned>(image.size));
+    out.U8(static_cast<unsigned>(image.colours));
     out.U8(0);
     out.U16(1);  // planes
-    out.U16(static_cast<unsigned>(bits));
-    out.U32(static_cast<std::uint32_t>(images[i].Size()));
+    out.U16(static_cast<unsigned>(image.bits));
+    out.U32(static_cast<std::uint32_t>(image.data.Size()));
     out.U32(offset);
-    offset += static_cast<std::uint32_t>(images[i].Size());
+    offset += static_cast<std::uint32_t>(image.data.Size());
   }
-  for (const Bytes& image : images) out.Append(image);
+  for (const IconImage& image : images) out.Append(image.data);
   return out;
 }
 
@@ -253,13 +451,25 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 3 && args[0] == "ico") {
-      std::vector<PixelMap> maps;
-      for (std::size_t i = 2; i < args.size(); ++i) maps.push_back(ReadMap(args[i]));
-      WriteFile(args[1], IconFile(maps));
+      std::vector<IconImage> images;
+      std::size_t i = 2;
+      for (; i < args.size() && args[i] != "--draw"; ++i)
+        images.push_back(MapImage(ReadMap(args[i])));
+      if (i + 1 < args.size()) {
+        const Drawing drawing = ReadDrawing(args[i + 1]);
+        for (std::size_t j = i + 2; j < args.size(); ++j) {
+          const int size = std::stoi(args[j]);
+          if (size < 1 || size > 256) Fail(args[j], "an icon is 1 to 256 pixels");
+          images.push_back(DrawnImage(drawing, size));
+        }
+      }
+      WriteFile(args[1], IconFile(images));
     } else if (args.size() == 3 && args[0] == "bmp") {
       WriteFile(args[1], BitmapFile(ReadMap(args[2])));
     } else {
-      std::fprintf(stderr, "usage: icongen ico OUT.ico MAP... | icongen bmp OUT.bmp MAP\n");
+      std::fprintf(
+          stderr,
+          "usage: icongen ico OUT.ico MAP... [--draw SHAPES SIZE...] | icongen bmp OUT.bmp MAP\n");
       return 2;
     }
   } catch (const std::exception& failure) {

@@ -2,7 +2,10 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace querlo {
 namespace {
@@ -40,6 +43,60 @@ TEST(Resources, VersionInformationNamesTheProduct) {
   ASSERT_FALSE(version.empty());
   for (const char* text : {"ProductName", "Querlo", "FileDescription", "ProductVersion", "2.1"})
     EXPECT_NE(version.find(Utf16(text)), std::string::npos) << text;
+}
+
+// The icon group's entries: (size, bits a pixel) and the id of each image.
+struct IconEntry {
+  int size;
+  int bits;
+  int id;
+};
+
+std::vector<IconEntry> IconGroup(int id) {
+  const std::string group = ResourceBytes(MAKEINTRESOURCEA(14), id);  // RT_GROUP_ICON
+  std::vector<IconEntry> entries;
+  if (group.size() < 6) return entries;
+  auto u8 = [&](std::size_t at) { return static_cast<unsigned char>(group[at]); };
+  auto u16 = [&](std::size_t at) { return u8(at) | u8(at + 1) << 8; };
+  for (int i = 0; i < u16(4) && group.size() >= 6 + 14 * (i + 1u); ++i) {
+    const std::size_t at = 6 + 14 * static_cast<std::size_t>(i);
+    entries.push_back({u8(at) == 0 ? 256 : u8(at), u16(at + 6), u16(at + 12)});
+  }
+  return entries;
+}
+
+// Windows picks the image that fits the size it shows: the tray at 100 % to 200 % scaling
+// (16 to 32), window captions, Explorer's views (48, 64, 256). Beside the 16-colour images,
+// each of those sizes has its own true-colour image, not one scaled from another.
+TEST(Resources, IconHasTrueColourImagesAtEverySizeBesideThe16ColourOnes) {
+  const std::vector<IconEntry> entries = IconGroup(1);
+  auto has = [&](int size, int bits) {
+    for (const IconEntry& entry : entries)
+      if (entry.size == size && entry.bits == bits) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(32, 4));
+  EXPECT_TRUE(has(16, 4));
+  for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) EXPECT_TRUE(has(size, 32)) << size;
+
+  // Each true-colour image has soft edges: alpha values between clear and solid.
+  for (const IconEntry& entry : entries) {
+    if (entry.bits != 32) continue;
+    SCOPED_TRACE(entry.size);
+    const std::string image = ResourceBytes(MAKEINTRESOURCEA(3), entry.id);  // RT_ICON
+    if (entry.size == 256) {
+      EXPECT_EQ(image.substr(0, 4), "\x89PNG");  // the one size stored compressed
+      continue;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(entry.size) * entry.size;
+    ASSERT_GE(image.size(), 40 + pixels * 4);
+    int soft = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const unsigned alpha = static_cast<unsigned char>(image[40 + i * 4 + 3]);
+      soft += alpha > 0 && alpha < 255;
+    }
+    EXPECT_GT(soft, entry.size / 2);
+  }
 }
 
 // Version 6 of the common controls lives in the side-by-side store, not in the system folder;
