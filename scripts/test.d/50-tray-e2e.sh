@@ -50,29 +50,29 @@ expect_opened() {
 
 # The notification area. Without a system tray on the X screen, Wine shows its own small
 # window of icons, ours the first.
+# Its first cell is ours; the driver gives its centre, since Wine may draw the window a caption
+# of its own, which the X geometry would include.
 icon_x="" icon_y=""
 find_icon() {
-  local tray geometry
+  local tray
   for _ in $(seq 1 50); do
     tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
     [ -n "$tray" ] && break
     sleep 0.1
   done
   [ -n "$tray" ] || { fail "no notification area window"; return 1; }
-  geometry=$(xdotool getwindowgeometry --shell "$tray")
-  local X Y
-  X=$(sed -n 's/^X=//p' <<<"$geometry")
-  Y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  icon_x=$((X + 10)) icon_y=$((Y + 10))
+  read -r icon_x icon_y < <(ask where tray-icon)
+  [ -n "$icon_y" ] || { fail "no place for the icon"; return 1; }
 }
 click_icon() { # 1 left, 3 right
   xdotool mousemove "$icon_x" "$icon_y" click "$1"
   sleep 0.6
 }
-# How many pixels of the glass's red there are in a square of the screen: X Y SIZE.
+# How many pixels of the glass's red there are in a square of the screen: X Y SIZE. Near red
+# counts too: the true-colour images blend the rim's edges into the ground.
 red_at() {
   import -window root -crop "$3x$3+$1+$2" "$RIG_DIR/red.png" 2>/dev/null
-  convert "$RIG_DIR/red.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
+  convert "$RIG_DIR/red.png" -fuzz 20% -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 # Wine passes a hotkey on only for keys pressed in one of its own windows, and X gives the keys
@@ -87,6 +87,12 @@ red_in_tray() { red_at $((icon_x - 10)) $((icon_y - 10)) 20; }
 point_at() { # a control of the bar
   local x y
   read -r x y < <(ask where bar "$1")
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+}
+point_at_dialog() { # a dialog of the program, by its title
+  local x y
+  read -r x y < <(ask where "$1")
   xdotool mousemove "$x" "$y"
   sleep 0.2
 }
@@ -181,6 +187,8 @@ drive expect bar visible -- expect bar topmost 1
 echo "--- the popup menu (a real right click) and Display Boxed from it by keyboard"
 click_icon 3
 drive expect menu open
+# As drawn: one letter an entry (n an item, c checked, g greyed, - a separator).
+drive expect menu-drawn nn-ncc-nn-nnn
 shot menu
 xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
 drive expect menu closed -- expect bar visible
@@ -190,6 +198,10 @@ horizontal_top=$(reg_value Horizontal top)
   fail "Horizontal/top not saved"
 check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
 shot boxed
+click_icon 3
+drive expect menu-drawn nn-cnc-nn-nnn # the marks follow the layout
+xdotool key Escape
+drive expect menu closed
 
 echo "--- Display Horizontal, Keep On Top, Hide, Show (menu commands)"
 drive command horizontal -- expect bar visible
@@ -199,8 +211,16 @@ expect_reg System window horizontal
   fail "the boxed position was not saved"
 drive command ontop -- expect bar topmost 0 -- expect bar visible
 expect_reg System ontop False
+click_icon 3
+drive expect menu-drawn nn-ncn-nn-nnn # Display Horizontal and Keep On Top off, as chosen
+xdotool key h # Hide by its access key
+drive expect menu closed -- expect bar hidden
+click_icon 3
+drive expect menu-drawn nn-ncn-ng-nnn # Hide greyed while the bar is hidden
+shot menu-hidden
+xdotool key s # Show by its access key
+drive expect menu closed -- expect bar visible
 drive command hide -- expect bar hidden
-drive command hide -- expect bar hidden # Hide is disabled while the bar is hidden
 drive command ontop -- expect bar visible -- expect bar topmost 1
 expect_reg System ontop True
 drive command hide -- expect bar hidden -- command show -- expect bar visible -- \
@@ -224,6 +244,10 @@ drive command about -- expect dialog About shown
 click_button About Close
 drive expect dialog About absent
 drive command about -- expect dialog About shown -- close About -- expect dialog About absent
+drive command about -- expect dialog About shown
+point_at_dialog About
+xdotool key Escape # closes the box as Close does
+drive expect dialog About absent
 
 echo "--- Exit (from the menu) writes the active layout's keys only and removes the icon"
 reg_set Vertical top 1234

@@ -113,7 +113,10 @@ INT_PTR AboutDialog::Route(UINT message, WPARAM wparam) {
       const int index = LOWORD(wparam) - kAboutButtonIdBase;
       if ((index == kHomePageButton || index == kCloseButton) && HIWORD(wparam) == BN_CLICKED)
         controller_.OnCommandClick(index);
-      return TRUE;  // Enter and Esc (IDOK, IDCANCEL) do nothing: neither button is bound to them
+      // Esc closes the box as Close does, as in every dialog; Enter (IDOK) is bound to neither
+      // button and does nothing.
+      if (LOWORD(wparam) == IDCANCEL) controller_.OnCommandClick(kCloseButton);
+      return TRUE;
     }
     case WM_CLOSE:
       controller_.OnClose();

@@ -11,6 +11,7 @@
 //   choose TITLE PATH        types PATH into the open-file dialog TITLE and presses Open
 //   where TITLE [BUTTON]     prints the centre of the dialog, or of one of its buttons
 //   where bar CONTROL        prints the centre of the bar (bar) or of its combo, label, text, go
+//   where tray-icon          prints the centre of the first icon of Wine's notification area
 //   rect bar|TITLE           prints left top right bottom, screen pixels
 //   count-trays              prints how many tray windows exist
 //   hold-hotkey TEXT SECONDS registers the hotkey TEXT (as System/hotkey writes it) for this
@@ -20,7 +21,8 @@
 //   expect WHAT ...          a check, printing PASS or FAIL:
 //     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing (active, the
 //     focus in the terms box, all of its text selected), label TEXT, menu open|closed,
-//     balloon shown|absent,
+//     balloon shown|absent, menu-drawn STATES (one letter an entry: - separator, n item,
+//     c checked, g greyed; read from the screen),
 //     dialog TITLE shown|absent, text TITLE EXACT (one of the dialog's static texts),
 //     about-texts, about-place, about-style
 //
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -38,9 +41,8 @@
 
 #include "../driver_checks.h"
 #include "bar/bar_window_win.h"
-#include "build_settings.h"
 #include "tray/about_box_win.h"
-#include "tray/about_controller.h"
+#include "tray/about_layout.h"
 #include "tray/hotkey.h"
 #include "tray/tray_window_win.h"
 
@@ -153,6 +155,21 @@ HWND BarControl(const std::string& name) {
   return name == "bar" ? bar : nullptr;
 }
 
+// Wine's own window of notification-area icons, when there is no system tray on the X screen:
+// its icons stand in a row from the client area's top-left corner, ours the first.
+int WhereTrayIcon() {
+  HWND tray = FindWindowA(nullptr, "Wine System Tray");
+  if (tray == nullptr) {
+    Check(false, "Wine's notification area window exists");
+    return 1;
+  }
+  POINT corner = {0, 0};
+  ClientToScreen(tray, &corner);
+  const int half = GetSystemMetrics(SM_CXSMICON) / 2;
+  std::printf("%ld %ld\n", corner.x + half + 2, corner.y + half + 2);
+  return 0;
+}
+
 int WhereBar(const std::string& name) {
   HWND control = BarControl(name);
   if (control == nullptr) {
@@ -238,6 +255,197 @@ bool BalloonShown() {
   return found;
 }
 
+std::wstring WideText(HWND window) {
+  wchar_t buffer[512];
+  const LRESULT length = SendMessageW(window, WM_GETTEXT, sizeof buffer / sizeof buffer[0],
+                                      reinterpret_cast<LPARAM>(buffer));
+  return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string Printable(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+      out += code;
+    }
+  }
+  return out;
+}
+
+// The popup menu as it stands on the screen: its rows read from the screen's pixels. Each entry
+// is a separator or an item with its text's ink from left to right, a check mark left of the
+// text, and whether the text is drawn dark (enabled) or grey (disabled).
+struct MenuRow {
+  bool separator = false;
+  int left = 0, right = 0;  // the ink's first and last column
+  bool checked = false;
+  bool dark = false;
+};
+
+std::vector<std::uint32_t> ScreenPixels(const RECT& r) {
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+int Luminance(std::uint32_t pixel) {
+  return static_cast<int>(((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) /
+         10;
+}
+
+std::vector<MenuRow> ReadMenu(HWND menu) {
+  RECT r = ScreenRect(menu);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const std::vector<std::uint32_t> pixels = ScreenPixels(r);
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+  };
+  constexpr int kBorder = 3;
+  const std::uint32_t ground = at(width / 2, kBorder);
+  // Rows: 0 blank, 1 ink, 2 a separator's line across the menu.
+  std::vector<int> kinds(static_cast<std::size_t>(height), 0);
+  for (int y = kBorder; y < height - kBorder; ++y) {
+    int ink = 0;
+    for (int x = kBorder; x < width - kBorder; ++x) ink += at(x, y) != ground;
+    kinds[static_cast<std::size_t>(y)] = ink * 10 > (width - 2 * kBorder) * 7 ? 2 : ink > 0;
+  }
+  std::vector<MenuRow> rows;
+  std::vector<std::pair<int, int>> spans;  // the rows of each item's ink
+  for (int y = kBorder; y < height - kBorder; ++y) {
+    const int kind = kinds[static_cast<std::size_t>(y)];
+    if (kind == 2) {
+      if (rows.empty() || !rows.back().separator || y - spans.back().second > 1) {
+        rows.push_back(MenuRow{true});
+        spans.emplace_back(y, y);
+      }
+      spans.back().second = y;
+    } else if (kind == 1) {
+      // Ink within three rows of the last item's belongs to it: an underline below the letters.
+      if (rows.empty() || rows.back().separator || y - spans.back().second > 3) {
+        rows.push_back(MenuRow{});
+        spans.emplace_back(y, y);
+      }
+      spans.back().second = y;
+    }
+  }
+  // The text starts in one column; a check mark stands left of it.
+  std::vector<int> lefts;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].separator) continue;
+    int left = width;
+    for (int y = spans[i].first; y <= spans[i].second; ++y)
+      for (int x = kBorder; x < width - kBorder; ++x)
+        if (at(x, y) != ground) left = std::min(left, x);
+    lefts.push_back(left);
+  }
+  std::vector<int> sorted = lefts;
+  std::sort(sorted.begin(), sorted.end());
+  const int text_left = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].separator) continue;
+    MenuRow& row = rows[i];
+    row.left = width;
+    for (int y = spans[i].first; y <= spans[i].second; ++y) {
+      for (int x = kBorder; x < width - kBorder; ++x) {
+        if (at(x, y) == ground) continue;
+        if (x < text_left - 4) {
+          row.checked = true;
+          continue;
+        }
+        row.left = std::min(row.left, x);
+        row.right = std::max(row.right, x);
+        row.dark = row.dark || Luminance(at(x, y)) < 80;
+      }
+    }
+  }
+  return rows;
+}
+
+// The width of a caption's text in the menu's font, as the menu shows it.
+int ShownWidth(const std::wstring& text) {
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size = {0, 0};
+  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  return size.cx;
+}
+
+// STATES holds one letter per entry of the menu: "-" a separator, "n" an item, "c" a checked
+// item, "g" a greyed item. The texts are the ones the user must see, ampersands resolved.
+void ExpectMenuDrawn(const std::string& states) {
+  static const wchar_t* const kShown[] = {L"Open Link File",
+                                          L"Edit Link File",
+                                          nullptr,
+                                          L"Display Boxed",
+                                          L"Display Horizontal",
+                                          L"Keep On Top",
+                                          nullptr,
+                                          L"Show",
+                                          L"Hide",
+                                          nullptr,
+                                          L"Help",
+                                          L"About",
+                                          L"Exit & Unload"};
+  HWND menu = nullptr;
+  WaitFor(
+      [&] { return (menu = FindWindowA("#32768", nullptr)) != nullptr && IsWindowVisible(menu); });
+  if (menu == nullptr) {
+    Check(false, "the popup menu is open");
+    return;
+  }
+  Sleep(300);  // drawn
+  const std::vector<MenuRow> rows = ReadMenu(menu);
+  const std::size_t entries = sizeof kShown / sizeof kShown[0];
+  Check(rows.size() == entries && states.size() == entries,
+        "the menu shows " + std::to_string(entries) + " entries",
+        std::to_string(rows.size()) + " seen");
+  for (std::size_t i = 0; i < rows.size() && i < entries && i < states.size(); ++i) {
+    const MenuRow& row = rows[i];
+    const char want = states[i];
+    if (kShown[i] == nullptr || want == '-') {
+      Check(row.separator && kShown[i] == nullptr && want == '-',
+            "entry " + std::to_string(i + 1) + " is a separator");
+      continue;
+    }
+    const std::string name = Printable(kShown[i]);
+    const int expected = ShownWidth(kShown[i]);
+    const int seen = row.separator ? 0 : row.right - row.left + 1;
+    Check(!row.separator && std::abs(seen - expected) <= 3,
+          "\"" + name + "\" is as wide as its text",
+          std::to_string(seen) + " pixels, the text " + std::to_string(expected));
+    Check(row.checked == (want == 'c'),
+          "\"" + name + "\" is " + (want == 'c' ? "checked" : "not checked"));
+    Check(row.dark == (want != 'g'), "\"" + name + "\" is " + (want == 'g' ? "greyed" : "enabled"));
+  }
+}
+
 // bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing
 void ExpectBar(const std::string& what, const std::string& value) {
   if (what == "typing") {
@@ -268,19 +476,32 @@ void ExpectBar(const std::string& what, const std::string& value) {
   Check(WaitFor([&] { return holds(Bar()); }), description);
 }
 
-// Every label and button of the About box, as the build's texts give them.
+// Every label and button of the About box, read with the wide call, which keeps every
+// character, against the texts the box must show.
 void ExpectAboutTexts(HWND about) {
-  for (std::size_t i = 0; i < kAboutControls.size(); ++i) {
+  static const struct {
+    AboutControl control;
+    const wchar_t* text;
+  } kTexts[] = {
+      {AboutControl::Label1, L"QUER"},
+      {AboutControl::Label2, L"LO"},
+      {AboutControl::Label3, L"Version:  2.1"},
+      {AboutControl::Label4, L"\u00A9 2026 The Querlo developers"},
+      {AboutControl::Label5, L"Support: support@querlo.example"},
+      {AboutControl::HomePage, L"Home Page"},
+      {AboutControl::Close, L"&Close"},
+  };
+  for (const auto& expected : kTexts) {
+    std::size_t i = 0;
+    while (kAboutControls[i].control != expected.control) ++i;
     const AboutControlSpec& spec = kAboutControls[i];
-    if (spec.kind == AboutControlKind::Picture) continue;
     const bool button = spec.kind == AboutControlKind::Button;
     HWND control = GetDlgItem(
         about, button ? kAboutButtonIdBase + spec.index : kAboutLabelIdBase + static_cast<int>(i));
-    std::string want = spec.caption != nullptr ? spec.caption : "";
-    if (spec.control == AboutControl::Label4) want = CopyrightLine();
-    if (spec.control == AboutControl::Label5) want = kSupportText;
-    const std::string seen = control != nullptr ? Text(control) : "(no control)";
-    Check(seen == want, std::string(spec.name) + " reads \"" + want + "\"", "\"" + seen + "\"");
+    const std::wstring seen = control != nullptr ? WideText(control) : L"(no control)";
+    Check(seen == expected.text,
+          std::string(spec.name) + " reads \"" + Printable(expected.text) + "\"",
+          "\"" + Printable(seen) + "\"");
   }
 }
 
@@ -346,6 +567,8 @@ int Expect(const std::string& what, const std::string& a, const std::string& b) 
     Check(ok, "the bar's label shows \"" + a + "\"", "\"" + seen + "\"");
   } else if (what == "balloon") {
     Check(WaitFor([&] { return BalloonShown() == (a == "shown"); }), "a balloon is " + a);
+  } else if (what == "menu-drawn") {
+    ExpectMenuDrawn(a);
   } else if (what == "menu") {
     Check(WaitFor([&] { return MenuOpen() == (a == "open"); }), "the popup menu is " + a);
   } else if (what == "dialog") {
@@ -405,6 +628,7 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command == "expect") return Expect(a, b, args.size() > 3 ? args[3] : "");
   if (command == "where" && a == "bar") return WhereBar(b);
+  if (command == "where" && a == "tray-icon") return WhereTrayIcon();
   if (command == "press" || command == "close" || command == "where" || command == "choose") {
     HWND dialog = WaitDialog(a);
     if (dialog == nullptr) return 1;
