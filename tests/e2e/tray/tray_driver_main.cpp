@@ -4,7 +4,8 @@
 //   querlo_tray_driver.exe COMMAND [ARGUMENTS] [-- COMMAND [ARGUMENTS]]...
 //
 //   notify N                 the icon's notification N (513 left press, 516 right press)
-//   command ITEM             WM_COMMAND of a menu item (open, edit, boxed, ... exit)
+//   command ITEM             WM_COMMAND of a menu command, as a script sends it (open, edit,
+//                            boxed, horizontal, ontop, show, hide, help, about, exit)
 //   end-session              WM_QUERYENDSESSION, then WM_ENDSESSION as Windows sends them
 //   press TITLE BUTTON       clicks a button of the program's dialog titled TITLE
 //   close TITLE              that dialog's close box (WM_CLOSE)
@@ -131,17 +132,16 @@ void PrintRect(HWND window) {
   std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
 }
 
+// The command ids that scripts send, as README lists them: written out here, not taken from the
+// program's sources, so that a change of an id fails the tests.
 UINT MenuId(const std::string& name) {
   static const struct {
     const char* name;
-    MenuItem item;
-  } kNames[] = {{"open", MenuItem::Open},   {"edit", MenuItem::Edit},
-                {"boxed", MenuItem::Boxed}, {"horizontal", MenuItem::Horizontal},
-                {"ontop", MenuItem::OnTop}, {"show", MenuItem::Show},
-                {"hide", MenuItem::Hide},   {"help", MenuItem::Help},
-                {"about", MenuItem::About}, {"exit", MenuItem::Exit}};
-  for (const auto& entry : kNames)
-    if (name == entry.name) return kMenuIdBase + static_cast<UINT>(MenuIndex(entry.item));
+    UINT id;
+  } kIds[] = {{"open", 100}, {"edit", 101}, {"boxed", 103}, {"horizontal", 104}, {"ontop", 105},
+              {"show", 107}, {"hide", 108}, {"help", 110},  {"about", 111},      {"exit", 112}};
+  for (const auto& entry : kIds)
+    if (name == entry.name) return entry.id;
   return 0;
 }
 
