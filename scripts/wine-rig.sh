@@ -91,6 +91,10 @@ rig_start() {
   RIG_DIR=$(mktemp -d "${TMPDIR:-/tmp}/querlo-rig.XXXXXX") || return 1
   export RIG_DIR RIG_WINE
   rig_start_xvfb "${1:-}" || return 1
+  # A taskbar's strip along the bottom: Wine takes the work area from _NET_WORKAREA, and a work
+  # area smaller than the screen tells the two apart.
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728 ||
+    rig_log "could not set the work area"
   rig_make_stand_in
   export WINEPREFIX="$RIG_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
