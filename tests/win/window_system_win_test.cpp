@@ -47,6 +47,21 @@ TEST_F(WinCalls, WorkAreaLiesWithinTheScreen) {
   EXPECT_LE(area.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
+// The part of the screen that the taskbar leaves free, not the screen: the rig, like a desktop
+// with a taskbar, keeps a strip of the screen out of the work area.
+TEST_F(WinCalls, WorkAreaIsTheSystemsWorkAreaNotTheScreen) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+  ASSERT_FALSE(EqualRect(&monitor.rcWork, &monitor.rcMonitor))
+      << "the desktop has no taskbar: nothing here tells the work area from the screen";
+  const PixelRect area = system_.WorkArea();
+  EXPECT_EQ(area.left, monitor.rcWork.left);
+  EXPECT_EQ(area.top, monitor.rcWork.top);
+  EXPECT_EQ(area.right, monitor.rcWork.right);
+  EXPECT_EQ(area.bottom, monitor.rcWork.bottom);
+}
+
 TEST_F(WinCalls, ScreenTwipsPerPixelFollowTheDpi) {
   HDC screen = GetDC(nullptr);
   const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
