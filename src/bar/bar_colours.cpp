@@ -1,3 +1,6 @@
+// The colour schemes and the frame, and QueryBar's methods of colour, frame and dragging
+// (declared in query_bar.h): ApplyColours, EraseFrame, the label's double click, the mouse
+// presses that start a drag, and the bar's own focus events, which colour the label.
 #include "bar/bar_colours.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// The arithmetic of the two layouts, and QueryBar's layout methods (declared in query_bar.h):
+// LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
 #include "bar/bar_layouts.h"
 
 #include <algorithm>
@@ -94,19 +96,19 @@ void QueryBar::PlaceHorizontalControls() {
   ListControl& combo = w_.combo1;
   combo.SetTop(kMargin);
   combo.SetLeft(kMargin);
-  combo.SetWidth(3800);
+  combo.SetWidth(kStripListWidth);
 
   LabelControl& label = w_.label1;
   label.SetLeft(Saturate(RightOf(combo) + kGap));
   label.SetTop(kMargin);
-  label.SetWidth(2900);
-  label.SetHeight(315);
+  label.SetWidth(kStripLabelWidth);
+  label.SetHeight(kControlHeight);
 
   ButtonControl& go = w_.btn_go;
   go.SetTop(kMargin);
-  go.SetWidth(500);
+  go.SetWidth(kStripGoWidth);
   go.SetLeft(Saturate(std::int64_t{w_.form.InnerWidth()} - (go.Width() + kGap) - kMargin));
-  go.SetHeight(315);
+  go.SetHeight(kControlHeight);
 
   TextControl& text = w_.txt_query;
   text.SetTop(kMargin);
@@ -141,23 +143,23 @@ void QueryBar::LayoutBoxed() {
 void QueryBar::PlaceBoxedControls() {
   w_.label1.SetLeft(kMargin);
   w_.label1.SetTop(kMargin);
-  w_.label1.SetWidth(3300);
+  w_.label1.SetWidth(kBoxLeftColumnWidth);
 
-  w_.btn_d.SetLeft(3390);
+  w_.btn_d.SetLeft(kBoxRightColumnLeft);
   w_.btn_d.SetTop(kMargin);
-  w_.btn_d.SetWidth(535);
+  w_.btn_d.SetWidth(kBoxRightColumnWidth);
 
   w_.txt_query.SetTop(Saturate(std::int64_t{w_.label1.Top()} + kRowPitch));
   w_.txt_query.SetLeft(kMargin);
-  w_.txt_query.SetWidth(3300);
+  w_.txt_query.SetWidth(kBoxLeftColumnWidth);
 
-  w_.btn_go.SetLeft(3390);
+  w_.btn_go.SetLeft(kBoxRightColumnLeft);
   w_.btn_go.SetTop(w_.txt_query.Top());
-  w_.btn_go.SetWidth(535);
+  w_.btn_go.SetWidth(kBoxRightColumnWidth);
 
   w_.combo1.SetTop(Saturate(std::int64_t{w_.txt_query.Top()} + kRowPitch));
   w_.combo1.SetLeft(kMargin);
-  w_.combo1.SetWidth(3875);
+  w_.combo1.SetWidth(kBoxListWidth);
 }
 
 }  // namespace querlo

@@ -27,6 +27,19 @@ constexpr int kBoxedTopOffset = 10;
 constexpr int kMargin = 75;
 constexpr int kGap = 15;
 constexpr int kRowPitch = 330;
+// The label's and GO's height in both layouts; the list's and the text box's follow their font.
+constexpr int kControlHeight = 315;
+// The horizontal strip, left to right: the list, the label, the text box (whatever width is
+// left) and GO at the right edge.
+constexpr int kStripListWidth = 3800;
+constexpr int kStripLabelWidth = 2900;
+constexpr int kStripGoWidth = 500;
+// The box: a left column of label, text box and list, a right column of Min and GO beside the
+// label and the text box; the list below them spans both.
+constexpr int kBoxLeftColumnWidth = 3300;
+constexpr int kBoxRightColumnLeft = 3390;
+constexpr int kBoxRightColumnWidth = 535;
+constexpr int kBoxListWidth = 3875;
 
 // Defaults and limits of the saved positions. Worked in 64 bits so that no work area, however
 // odd, can overflow them; the results are brought back into 32 bits.

@@ -110,13 +110,13 @@ bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resul
       bar.OnKeyUp(static_cast<int>(wparam));
       return false;
     case WM_LBUTTONDOWN:  // the bar's bare surface
-      bar.OnFormMouseDown(1);
+      bar.OnFormMouseDown(kLeftButton);
       return true;
     case WM_RBUTTONDOWN:
-      bar.OnFormMouseDown(2);
+      bar.OnFormMouseDown(kRightButton);
       return true;
     case WM_MBUTTONDOWN:
-      bar.OnFormMouseDown(4);
+      bar.OnFormMouseDown(kMiddleButton);
       return true;
     case WM_CLOSE:
       // Alt+F4 and the like: the bar is the tray's to unload, so it only hides.

@@ -2,6 +2,12 @@
 // the tray shares (keep-on-top, colours, frame, layouts). The front end owns the window and
 // its controls and routes each event to the method named after it; nothing here knows how the
 // controls are drawn.
+//
+// The methods live in three files, each beside the rules it applies:
+//   query_bar.cpp    the load sequence, the list, the text box, GO, Min, Esc and SetTopMost;
+//   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
+//                    bar's mouse press and focus events (colours, frame, dragging);
+//   bar_layouts.cpp  LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
 #pragma once
 
 #include "globals.h"

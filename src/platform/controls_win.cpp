@@ -37,13 +37,13 @@ int ButtonCode(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      return 1;
+      return kLeftButton;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-      return 2;
+      return kRightButton;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-      return 4;
+      return kMiddleButton;
     default:
       return 0;
   }
@@ -394,7 +394,7 @@ LRESULT Win32Label::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (IsSecondPress(message)) {
         if (on_double_click) on_double_click();
       } else if (on_mouse_down) {
-        on_mouse_down(1);
+        on_mouse_down(kLeftButton);
       }
       return 0;
     case WM_RBUTTONDOWN:

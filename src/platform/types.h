@@ -23,8 +23,10 @@ constexpr int kKeyPageDown = 34;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 
-// Mouse button code of a press: 1 left, 2 right, 4 middle.
+// Mouse button codes of a press.
 constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
 
 struct PixelRect {
   std::int32_t left = 0;
