@@ -116,7 +116,7 @@ BENCHMARK(ListLastEngines);
 
 void BuildLastUrl(benchmark::State& state) {
   Bar bar;
-  bar.members.category_line = static_cast<std::int16_t>(Big().last_header);
+  bar.members.category_line = Big().last_header;
   bar.list.items.assign(1 + kEnginesPerCategory, "engine");
   bar.list.selected = kEnginesPerCategory;
   bar.terms.text = "red wine, fr";

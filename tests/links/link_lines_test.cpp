@@ -66,6 +66,35 @@ TEST(LinkLines, TrimRemovesSpacesOnlyAndFindIsCaseSensitive) {
   EXPECT_EQ(Find("aab", "ab"), 1u);
 }
 
+// Long needles go through memmem or, where there is none, the border table: both must agree
+// with a plain search, also on the periodic texts that make a plain search quadratic.
+TEST(LinkLines, LongNeedlesAgreeWithAPlainSearch) {
+  const std::string run(100, 'a');
+  const struct {
+    std::string text, needle;
+  } cases[] = {
+      {run + "\r\n" + run + "a", run + "a"},
+      {run + run + "b", run + "b"},
+      {run + "b" + run, "b" + run},
+      {"ab" + run + "ab" + run, "ab" + run.substr(0, 40) + "ab"},
+      {run + "abab" + run + "ababc" + run, run.substr(0, 40) + "ababc"},
+      {run, run + "a"},
+      {"x" + run + "abcabcabd" + run, "abcabcabd" + run},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GT(c.needle.size(), Searcher::kShortNeedle);
+    const std::size_t plain = c.text.find(c.needle);
+    EXPECT_EQ(Find(c.text, c.needle), plain) << c.needle;
+    const auto borders = detail::Borders(c.needle);
+    EXPECT_EQ(detail::FindByBorders(c.text, 0, c.needle, borders), plain) << c.needle;
+    if (plain != std::string::npos) {
+      EXPECT_EQ(Searcher(c.needle).FindIn(c.text, plain + 1), c.text.find(c.needle, plain + 1));
+      EXPECT_EQ(detail::FindByBorders(c.text, plain + 1, c.needle, borders),
+                c.text.find(c.needle, plain + 1));
+    }
+  }
+}
+
 // The marker search looks at the head of a line in overlapping 8-byte windows: a marker or a
 // near miss ("||", "|x||") at any place and any line length must agree with a plain search.
 TEST(LinkLines, FindMarkerAgreesWithAPlainSearchEverywhere) {
