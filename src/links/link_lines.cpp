@@ -137,13 +137,43 @@ std::size_t CountByte(const char* from, const char* end, char byte) {
 
 }  // namespace
 
+namespace {
+
+// For a long text, line by line: a line shorter than the text cannot hold it, a line as long
+// can only equal it, and only a longer line needs a search. So runs of one letter just short
+// of the text cost no more than splitting, and the searcher (with its table, where it needs
+// one) is built only for a line that needs it.
+std::optional<HeaderLine> FindHeaderLineByLines(std::string_view bytes, std::string_view category) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  std::optional<Searcher> searcher;
+  LineSplitter lines(bytes);
+  std::string_view line;
+  for (std::size_t number = 1; lines.Next(line); ++number) {
+    if (line.size() < category.size()) continue;
+    if (line.size() == category.size()) {
+      if (line != category) continue;
+    } else {
+      if (!searcher) searcher.emplace(category);
+      if (searcher->FindIn(line, 0) == npos) continue;
+    }
+    const char* const past = line.data() + line.size();
+    return HeaderLine{
+        number, static_cast<std::size_t>((past < end ? PastTerminator(past, end) : end) - begin)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<HeaderLine> FindHeaderLine(std::string_view bytes, std::string_view category) {
   // No line holds a CR, and empty bytes hold no line for even the empty text to be found in.
   if (bytes.empty() || category.find('\r') != npos) return std::nullopt;
-  // One search over the whole bytes instead of one per line. A match cannot cross a line end,
-  // since the text holds no CR, except by starting on the LF of a CR LF: skip such matches.
-  // Matches that are skipped so lie at least the text's length apart (it holds no CR, and the
-  // next CR LF is past its end), so the searches scan the bytes about once in all.
+  if (category.size() > Searcher::kShortNeedle) return FindHeaderLineByLines(bytes, category);
+  // A short text: one search over the whole bytes instead of one per line. A match cannot
+  // cross a line end, since the text holds no CR, except by starting on the LF of a CR LF:
+  // skip such matches. Matches skipped so lie at least the text's length apart (the next CR LF
+  // is past the text's end), so the searches scan the bytes about once in all.
   const Searcher searcher(category);
   std::size_t at = 0;
   for (;;) {

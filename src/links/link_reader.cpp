@@ -51,8 +51,7 @@ void SelectByCode(LinkHost& host, int index) {
 
 // One entry for each item and one more, all empty.
 void SizeDescriptions(LinkHost& host) {
-  host.members.descriptions.assign(static_cast<std::size_t>(std::max(host.list.Count(), 0)) + 1,
-                                   std::string());
+  host.members.descriptions.Resize(static_cast<std::size_t>(std::max(host.list.Count(), 0)) + 1);
 }
 
 std::size_t NotNegative(int value) {
@@ -103,7 +102,7 @@ void ReadDescriptions(LinkHost& host) {
   for (std::size_t k = 1; k < descriptions.size() && lines.Next(line); ++k) {
     const auto description = links::DescriptionOf(line);
     if (!description) break;
-    descriptions[k] = std::string(*description);
+    descriptions.Set(k, std::string(*description));
   }
 }
 
@@ -153,7 +152,7 @@ bool LoadCategories(LinkHost& host) {
       host.list.Add(kHomePageItem);
     }
     SizeDescriptions(host);
-    host.members.descriptions[0] = kClickGoText;
+    host.members.descriptions.Set(0, kClickGoText);
   }
   host.ui.SetWaitCursor(false);
   return true;
