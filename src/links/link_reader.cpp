@@ -35,10 +35,9 @@ void Tell(LinkHost& host, MsgIcon icon, const std::string& text) {
 
 // A failure that the user is told about even where an unreadable file passes in silence:
 // without the message, an oversized file would look like an empty one.
-bool TellWhyUnread(LinkHost& host, ReadResult result) {
-  if (result != ReadResult::TooLarge && result != ReadResult::NoMemory) return false;
-  Tell(host, MsgIcon::Exclamation, UnreadText(result));
-  return true;
+void TellWhyUnread(LinkHost& host, ReadResult result) {
+  if (result == ReadResult::TooLarge || result == ReadResult::NoMemory)
+    Tell(host, MsgIcon::Exclamation, UnreadText(result));
 }
 
 // The list raises its Click at once, also for a selection made here; the flag tells the
