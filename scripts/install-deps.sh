@@ -4,7 +4,7 @@
 set -euo pipefail
 
 linux=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format googletest libgtest-dev
-       libbenchmark-dev)
+       libbenchmark-dev nlohmann-json3-dev libutfcpp-dev)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libpng-dev wine64 xvfb xdotool imagemagick x11-utils zip)
 

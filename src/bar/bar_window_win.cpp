@@ -59,7 +59,7 @@ void BarWindow::Connect() {
   const std::weak_ptr<BarWindow> weak = weak_from_this();
   form_.on_message = [weak](UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
     const std::shared_ptr<BarWindow> self = Live(weak);
-    return self && self->Route(message, wparam, lparam, result);
+    return self && Guarded(false, [&] { return self->Route(message, wparam, lparam, result); });
   };
   combo1_.on_key_down = [weak](int key) {
     if (const auto self = Live(weak)) self->bar_->OnListKeyDown(key);

@@ -92,7 +92,7 @@ void QueryBar::RunClickBranch() {
 // Every step goes ahead whatever the one before did: a missing file leaves the categories in
 // place, and the list is still dropped down.
 void QueryBar::OpenCategory() {
-  members_.last_category = static_cast<std::int16_t>(w_.combo1.SelectedIndex());
+  members_.last_category = w_.combo1.SelectedIndex();
   LoadEngines(links_);
   s_.ui.PumpEvents();
   s_.windows.ShowDropDown(w_.combo1.Handle());

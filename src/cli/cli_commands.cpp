@@ -1,14 +1,17 @@
 #include "cli/cli_commands.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
 #include "build_settings.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_platform.h"
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/link_check.h"
 #include "links/link_reader.h"
 #include "links/list_items.h"
 #include "links/url_builder.h"
@@ -19,6 +22,9 @@ namespace querlo::cli {
 namespace {
 
 constexpr const char* kNoEngineText = "No Specific Search Engine Selected";
+
+// Whether the reader decodes encodings; only then is a file in the legacy code page a finding.
+constexpr bool kReaderDecodesEncodings = false;
 
 std::string Join(const std::vector<std::string>& words) {
   std::string joined;
@@ -57,15 +63,17 @@ bool Listed(Session& s, bool read) {
   return read && !s.ui.ShowedFailure();
 }
 
+// The item a pick names, or -1. A text names the first item that prints as it does.
+int FindItem(const Session& s, const Pick& pick, int first) {
+  if (pick.index) return *pick.index < s.list.Count() ? *pick.index : -1;
+  for (int i = first; i < s.list.Count(); ++i)
+    if (Escape(s.list.Item(i)) == *pick.text) return i;
+  return -1;
+}
+
 // Picks an item as the user would: the selection changes and the list's Click runs.
 bool PickItem(Session& s, const Pick& pick, int first, const char* what) {
-  int found = -1;
-  if (pick.index) {
-    if (*pick.index < s.list.Count()) found = *pick.index;
-  } else {
-    for (int i = first; i < s.list.Count() && found < 0; ++i)
-      if (s.list.Item(i) == *pick.text) found = i;
-  }
+  const int found = FindItem(s, pick, first);
   if (found < 0) {
     s.err << "querlo-links: no " << what
           << (pick.index ? " at index " + std::to_string(*pick.index)
@@ -82,35 +90,93 @@ bool PickCategory(Session& s, const Options& options) {
   return Listed(s, LoadCategories(s.host)) && PickItem(s, options.category, 0, "category");
 }
 
-int Categories(Session& s, std::ostream& out) {
+nlohmann::json Item(int index, const std::string& name) {
+  return {{"index", index}, {"name", name}};
+}
+
+int Categories(Session& s, const Options& options, std::ostream& out) {
   const bool ok = Listed(s, LoadCategories(s.host));
-  for (int i = 0; i < s.list.Count(); ++i) out << s.list.Item(i) << '\n';
+  if (options.json) {
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < s.list.Count(); ++i) items.push_back(Item(i, s.list.Item(i)));
+    WriteJson(out, {{"categories", items}});
+  } else {
+    for (int i = 0; i < s.list.Count(); ++i) out << Escape(s.list.Item(i)) << '\n';
+  }
   return ok ? 0 : 1;
+}
+
+// The engines listed, each with the template GO would take from its line.
+nlohmann::json EnginesJson(Session& s) {
+  nlohmann::json engines = nlohmann::json::array();
+  for (int i = 1; i < s.list.Count(); ++i) {
+    nlohmann::json engine = Item(i, s.list.Item(i));
+    engine["description"] = s.members.Description(i);
+    const auto url_template = LookupTemplate(s.host, i);
+    engine["template"] = url_template ? nlohmann::json(*url_template) : nlohmann::json();
+    engines.push_back(engine);
+  }
+  return engines;
 }
 
 int Engines(Session& s, const Options& options, std::ostream& out) {
   if (!PickCategory(s, options)) return 1;
-  if (s.list.SelectedIndex() == 0) {
+  const int category = s.list.SelectedIndex();
+  const std::string category_name = s.list.Item(category);
+  if (category == 0) {
     s.err << "querlo-links: " << kHomePageItem << " is no category; it has no engines\n";
     return 1;
   }
   const bool ok = Listed(s, LoadEngines(s.host));
-  if (s.list.Item(0) == kUpToCategoriesItem) {
-    for (int i = 1; i < s.list.Count(); ++i)
-      out << s.list.Item(i) << '\t' << s.members.Description(i) << '\n';
+  if (s.list.Item(0) != kUpToCategoriesItem) return 1;
+  if (options.json) {
+    WriteJson(out, {{"category", Item(category, category_name)},
+                    {"header_line", s.members.category_line},
+                    {"engines", EnginesJson(s)}});
+    return ok && !s.ui.ShowedFailure() ? 0 : 1;
   }
+  for (int i = 1; i < s.list.Count(); ++i)
+    out << Escape(s.list.Item(i)) << '\t' << Escape(s.members.Description(i)) << '\n';
   return ok ? 0 : 1;
 }
 
+// Why an address must not go to the opener, or nothing.
+const char* Unopenable(const std::string& url) {
+  // The opener takes its argument as a C string: a NUL would cut it short, so it would open
+  // another address than the one printed.
+  if (url.find('\0') != std::string::npos)
+    return "the address holds a NUL byte, which would cut it short; not opened";
+  // xdg-open takes no "--", so this is the only way to keep it from reading an option.
+  if (url[0] == '-')
+    return "the address begins with '-', which would be taken for an option; "
+           "not opened";
+  return nullptr;
+}
+
 // GO: builds, prints and, if asked, opens the address.
-int Go(Session& s, const Options& options, std::ostream& out) {
+int Go(Session& s, const Options& options, nlohmann::json picked, std::ostream& out) {
   const std::string url = BuildUrl(s.host, s.terms);
   if (url.empty()) {
     if (!s.ui.ShowedAnything()) s.err << "querlo-links: nothing to open\n";
     return 1;
   }
-  out << url << '\n' << std::flush;
+  if (options.json) {
+    if (picked.contains("engine")) {
+      const auto url_template = LookupTemplate(s.host, s.list.SelectedIndex());
+      picked["engine"]["template"] = url_template ? *url_template : std::string();
+    }
+    picked["address"] = url;
+    WriteJson(out, picked);
+  } else {
+    out << url << '\n';
+  }
+  // Nothing is opened that the caller could not see.
+  if (!out.flush()) return 1;
   if (options.open) {
+    if (const char* why = Unopenable(url)) {
+      s.err << "querlo-links: " << why << '\n';
+      return 1;
+    }
     const std::string why = OpenWithDesktop(url);
     if (!why.empty()) {
       s.err << "querlo-links: " << why << '\n';
@@ -121,24 +187,65 @@ int Go(Session& s, const Options& options, std::ostream& out) {
 }
 
 int Url(Session& s, const Options& options, std::ostream& out) {
-  if (!PickCategory(s, options)) return 1;
-  // Item 0 of category mode is the home page entry: GO opens the home page, no engine needed.
-  if (s.list.SelectedIndex() == 0) {
-    if (!options.engine.Given()) return Go(s, options, out);
-    s.err << "querlo-links: " << kHomePageItem << " is no category; it has no engines\n";
-    return 1;
+  const bool listed = Listed(s, LoadCategories(s.host));
+  // Item 0 of category mode is the home page entry: GO opens the home page with no engine and
+  // without the file, which the bar offers even when the file is missing.
+  if (FindItem(s, options.category, 0) == 0) {
+    if (options.engine.Given()) {
+      s.err << "querlo-links: " << kHomePageItem << " is no category; it has no engines\n";
+      return 1;
+    }
+    s.list.SetSelectedIndex(0);
+    return Go(s, options, {{"category", Item(0, kHomePageItem)}}, out);
   }
+  if (!listed || !PickItem(s, options.category, 0, "category")) return 1;
   if (!options.engine.Given()) {
     s.err << "querlo-links: --engine or --engine-at is needed\n" << kUsage;
     return 2;
   }
+  nlohmann::json picked = {
+      {"category", Item(s.list.SelectedIndex(), s.list.Item(s.list.SelectedIndex()))}};
   if (!Listed(s, LoadEngines(s.host)) || !PickItem(s, options.engine, 0, "engine")) return 1;
   // GO's guard: "UP TO CATEGORIES" is no engine, and GO does not build for it.
-  if (s.list.SelectedIndex() == 0) {
+  const int engine = s.list.SelectedIndex();
+  if (engine == 0) {
     s.ui.MessageBox(MsgIcon::Information, MsgButtons::Ok, kProductName, kNoEngineText);
     return 1;
   }
-  return Go(s, options, out);
+  picked["engine"] = Item(engine, s.list.Item(engine));
+  picked["engine"]["description"] = s.members.Description(engine);
+  return Go(s, options, picked, out);
+}
+
+// The findings of the linter, and the encoding's, which looks at the bytes as stored.
+std::vector<links::Finding> Findings(const std::string& bytes) {
+  std::vector<links::Finding> findings = links::CheckLinkText(bytes);
+  if (kReaderDecodesEncodings && IsLegacyEncoded(bytes)) {
+    const auto after = std::find_if(findings.begin(), findings.end(),
+                                    [](const links::Finding& f) { return f.line > 0; });
+    findings.insert(after, links::LegacyEncodingFinding());
+  }
+  return findings;
+}
+
+int Check(Session& s, const Options& options, std::ostream& out) {
+  if (CheckLinkFile(s.host)) return 1;
+  std::string bytes;
+  const ReadResult read = ReadLinkFile(s.host, bytes);
+  if (read != ReadResult::Done) {
+    s.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kProductName, UnreadText(read));
+    return 1;
+  }
+  const std::vector<links::Finding> findings = Findings(bytes);
+  if (options.json) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& f : findings)
+      list.push_back({{"line", f.line}, {"kind", f.kind}, {"message", f.message}});
+    WriteJson(out, list);
+  } else {
+    for (const auto& f : findings) out << f.line << ": " << f.kind << ": " << f.message << '\n';
+  }
+  return findings.empty() ? 0 : 1;
 }
 
 constexpr const char* kHelp =
@@ -147,6 +254,7 @@ constexpr const char* kHelp =
     "  categories  the list in category mode, one item a line, item 0 first\n"
     "  engines     the engines of the picked category: NAME, a tab, its description\n"
     "  url         the address GO would open for the picked engine and TERMS\n"
+    "  check       the traps of the format in the file, one finding a line: LINE: KIND: text\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -154,13 +262,17 @@ constexpr const char* kHelp =
     "terms, --yes or --no answers the question about empty terms; else it is asked on the\n"
     "terminal, or answered Yes when there is none. --open also opens the address with\n"
     "xdg-open.\n"
+    "A tab, CR, LF or backslash in an item is printed as \\t, \\r, \\n or \\\\, and TEXT\n"
+    "matches the item as printed. --json writes one JSON document instead.\n"
     "Messages go to standard error as TITLE: TEXT. Exit status: 0 done, 1 a failure was\n"
-    "reported or there is nothing to open, 2 a usage error.\n";
+    "reported, there is nothing to open, or check found something, 2 a usage error.\n";
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           std::istream& in, bool interactive) {
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        std::istream& in, bool interactive) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
@@ -178,12 +290,34 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Session session(options, err, in, interactive);
   switch (options.command) {
     case Command::Categories:
-      return Categories(session, out);
+      return Categories(session, options, out);
     case Command::Engines:
       return Engines(session, options, out);
+    case Command::Check:
+      return Check(session, options, out);
     default:
       return Url(session, options, out);
   }
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           std::istream& in, bool interactive) {
+  int status = 1;
+  try {
+    status = Run(args, out, err, in, interactive);
+  } catch (const std::exception& error) {
+    err << "querlo-links: " << error.what() << '\n';
+  } catch (...) {
+    err << "querlo-links: the command failed\n";
+  }
+  // Output that did not arrive is a failure, whatever came before it.
+  if (!out.flush()) {
+    err << "querlo-links: cannot write to standard output\n";
+    if (status == 0) status = 1;
+  }
+  return status;
 }
 
 }  // namespace querlo::cli

@@ -3,10 +3,12 @@
 namespace querlo::cli {
 
 const char* const kUsage =
-    "usage: querlo-links categories LINKFILE\n"
-    "       querlo-links engines LINKFILE (--category TEXT | --category-at N)\n"
+    "usage: querlo-links categories LINKFILE [--json]\n"
+    "       querlo-links engines LINKFILE (--category TEXT | --category-at N) [--json]\n"
     "       querlo-links url LINKFILE (--category TEXT | --category-at N)\n"
-    "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--] [TERMS...]\n"
+    "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--json]\n"
+    "                    [--] [TERMS...]\n"
+    "       querlo-links check LINKFILE [--json]\n"
     "       querlo-links --help | --version\n";
 
 namespace {
@@ -30,6 +32,8 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Engines;
   else if (word == "url")
     command = Command::Url;
+  else if (word == "check")
+    command = Command::Check;
   else
     return false;
   return true;
@@ -89,6 +93,8 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
   } else if (name == "--open" && url) {
     options_.open = true;
+  } else if (name == "--json") {
+    options_.json = true;
   } else {
     Fail("unknown option '" + name + "'");
   }
@@ -108,7 +114,7 @@ void Parser::SetPick(Pick& pick, const std::string& name, const std::string& val
 void Parser::Finish() {
   if (options_.command == Command::Help || options_.command == Command::Version) return;
   if (!have_file_) return Fail("no LINKFILE given");
-  const bool picks = options_.command != Command::Categories;
+  const bool picks = options_.command == Command::Engines || options_.command == Command::Url;
   if (picks && !options_.category.Given()) return Fail("--category or --category-at is needed");
   // Whether url needs an engine depends on the category picked: checked when it is picked.
 }

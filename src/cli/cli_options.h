@@ -9,7 +9,7 @@
 
 namespace querlo::cli {
 
-enum class Command { Categories, Engines, Url, Help, Version };
+enum class Command { Categories, Engines, Url, Check, Help, Version };
 
 // An item picked by its text (the first equal item) or by its list index.
 struct Pick {
@@ -25,6 +25,7 @@ struct Options {
   Pick engine;
   Answer answer = Answer::Ask;
   bool open = false;
+  bool json = false;  // one JSON document on standard output instead of lines
   std::vector<std::string> terms;
 };
 

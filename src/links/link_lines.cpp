@@ -28,15 +28,63 @@ std::size_t LineSplitter::Skip(std::size_t count) {
 }
 
 std::size_t Find(std::string_view text, std::string_view needle) {
-  if (needle.empty()) return 0;
-  if (needle.size() > text.size()) return npos;
+  return Searcher(needle).FindIn(text, 0);
+}
+
+#if defined(__GLIBC__)
+constexpr bool kHaveMemmem = true;
+#else
+constexpr bool kHaveMemmem = false;
+#endif
+
+Searcher::Searcher(std::string_view needle) : needle_(needle) {
+  if (!kHaveMemmem && needle.size() > kShortNeedle) borders_ = detail::Borders(needle);
+}
+
+std::size_t Searcher::FindIn(std::string_view text, std::size_t from) const {
+  if (from > text.size() || needle_.size() > text.size() - from) return npos;
+  if (needle_.size() > kShortNeedle) {
+#if defined(__GLIBC__)
+    const void* found =
+        ::memmem(text.data() + from, text.size() - from, needle_.data(), needle_.size());
+    return found == nullptr
+               ? npos
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+#else
+    return detail::FindByBorders(text, from, needle_, borders_);
+#endif
+  }
+  if (needle_.empty()) return from;
   const char* const begin = text.data();
-  const char* const stop = begin + (text.size() - needle.size()) + 1;  // one past the last start
-  for (const char* at = begin; at < stop; ++at) {
-    at = FindByte(at, stop, needle[0]);
+  const char* const stop = begin + (text.size() - needle_.size()) + 1;  // one past the last start
+  for (const char* at = begin + from; at < stop; ++at) {
+    at = FindByte(at, stop, needle_[0]);
     if (at == nullptr) return npos;
-    if (std::memcmp(at + 1, needle.data() + 1, needle.size() - 1) == 0)
+    if (std::memcmp(at + 1, needle_.data() + 1, needle_.size() - 1) == 0)
       return static_cast<std::size_t>(at - begin);
+  }
+  return npos;
+}
+
+std::vector<std::size_t> detail::Borders(std::string_view needle) {
+  std::vector<std::size_t> borders(needle.size(), 0);
+  std::size_t border = 0;
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    while (border > 0 && needle[i] != needle[border]) border = borders[border - 1];
+    if (needle[i] == needle[border]) ++border;
+    borders[i] = border;
+  }
+  return borders;
+}
+
+std::size_t detail::FindByBorders(std::string_view text, std::size_t from, std::string_view needle,
+                                  const std::vector<std::size_t>& borders) {
+  if (needle.empty()) return from <= text.size() ? from : npos;
+  std::size_t matched = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    while (matched > 0 && text[i] != needle[matched]) matched = borders[matched - 1];
+    if (text[i] == needle[matched]) ++matched;
+    if (matched == needle.size()) return i + 1 - needle.size();
   }
   return npos;
 }
@@ -89,16 +137,48 @@ std::size_t CountByte(const char* from, const char* end, char byte) {
 
 }  // namespace
 
+namespace {
+
+// For a long text, line by line: a line shorter than the text cannot hold it, a line as long
+// can only equal it, and only a longer line needs a search. So runs of one letter just short
+// of the text cost no more than splitting, and the searcher (with its table, where it needs
+// one) is built only for a line that needs it.
+std::optional<HeaderLine> FindHeaderLineByLines(std::string_view bytes, std::string_view category) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  std::optional<Searcher> searcher;
+  LineSplitter lines(bytes);
+  std::string_view line;
+  for (std::size_t number = 1; lines.Next(line); ++number) {
+    if (line.size() < category.size()) continue;
+    if (line.size() == category.size()) {
+      if (line != category) continue;
+    } else {
+      if (!searcher) searcher.emplace(category);
+      if (searcher->FindIn(line, 0) == npos) continue;
+    }
+    const char* const past = line.data() + line.size();
+    return HeaderLine{
+        number, static_cast<std::size_t>((past < end ? PastTerminator(past, end) : end) - begin)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<HeaderLine> FindHeaderLine(std::string_view bytes, std::string_view category) {
   // No line holds a CR, and empty bytes hold no line for even the empty text to be found in.
   if (bytes.empty() || category.find('\r') != npos) return std::nullopt;
-  // One search over the whole bytes instead of one per line. A match cannot cross a line end,
-  // since the text holds no CR, except by starting on the LF of a CR LF: skip such matches.
+  if (category.size() > Searcher::kShortNeedle) return FindHeaderLineByLines(bytes, category);
+  // A short text: one search over the whole bytes instead of one per line. A match cannot
+  // cross a line end, since the text holds no CR, except by starting on the LF of a CR LF:
+  // skip such matches. Matches skipped so lie at least the text's length apart (the next CR LF
+  // is past the text's end), so the searches scan the bytes about once in all.
+  const Searcher searcher(category);
   std::size_t at = 0;
   for (;;) {
-    const std::size_t found = Find(bytes.substr(at), category);
-    if (found == npos) return std::nullopt;
-    at += found;
+    at = searcher.FindIn(bytes, at);
+    if (at == npos) return std::nullopt;
     if (at == 0 || bytes[at] != '\n' || bytes[at - 1] != '\r') break;
     ++at;
   }

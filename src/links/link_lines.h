@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace querlo::links {
 
@@ -90,7 +91,37 @@ std::size_t FindMarkerFrom(std::string_view line, std::size_t from, char mark);
 
 }  // namespace detail
 
-// Leftmost occurrence of `needle` in `text`, or npos. Byte for byte, case-sensitive.
+// Searches for one text, byte for byte and case-sensitive, in time linear in the text searched,
+// whatever the two hold (a long run of one letter sought among long runs of it is the trap).
+// The C library's memmem does that where there is one. Elsewhere (Windows) a border table
+// does it; the library's Boyer-Moore searcher will not, as it builds its table in time
+// quadratic in such a needle.
+class Searcher {
+ public:
+  explicit Searcher(std::string_view needle);
+  // Leftmost occurrence at or after `from`, or npos.
+  std::size_t FindIn(std::string_view text, std::size_t from) const;
+
+  // Up to this length a first-byte scan compares at most this many bytes at each place the
+  // first byte occurs, which is linear enough and needs no table.
+  static constexpr std::size_t kShortNeedle = 32;
+
+ private:
+  std::string_view needle_;
+  std::vector<std::size_t> borders_;  // only for long needles without memmem
+};
+
+namespace detail {
+// For each prefix of `needle`, the length of its longest proper border (a prefix that is
+// also a suffix of it): the table of the border-table search.
+std::vector<std::size_t> Borders(std::string_view needle);
+// The border-table search: leftmost occurrence at or after `from`, or npos. Each byte of the
+// text is looked at a bounded number of times, amortised.
+std::size_t FindByBorders(std::string_view text, std::size_t from, std::string_view needle,
+                          const std::vector<std::size_t>& borders);
+}  // namespace detail
+
+// Leftmost occurrence of `needle` in `text`, or npos.
 std::size_t Find(std::string_view text, std::string_view needle);
 inline bool Contains(std::string_view text, std::string_view needle) {
   return Find(text, needle) != std::string_view::npos;

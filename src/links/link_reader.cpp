@@ -1,8 +1,6 @@
 #include "links/link_reader.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "build_settings.h"
@@ -24,12 +22,22 @@ constexpr const char* kBlankPathText = "Missing Link File";
 constexpr const char* kNotLinkFileText = " does not appear to be a Querlo link file";
 constexpr const char* kNotALinkText = "Not formatted as a proper link.\r\n";
 constexpr const char* kUnreadableText = "The link file could not be read.";
+constexpr const char* kTooLargeReason =
+    "It is larger than 64 MiB (67,108,864 bytes), the most a link file may hold.";
+constexpr const char* kNoMemoryReason = "There is not enough memory to read it.";
 constexpr const char* kShortenedText =
     "The link file has no line for this engine any more; it may have been changed. "
     "Please choose the category again.";
 
 void Tell(LinkHost& host, MsgIcon icon, const std::string& text) {
   host.ui.MessageBox(icon, MsgButtons::Ok, kProductName, text);
+}
+
+// A failure that the user is told about even where an unreadable file passes in silence:
+// without the message, an oversized file would look like an empty one.
+void TellWhyUnread(LinkHost& host, ReadResult result) {
+  if (result == ReadResult::TooLarge || result == ReadResult::NoMemory)
+    Tell(host, MsgIcon::Exclamation, UnreadText(result));
 }
 
 // The list raises its Click at once, also for a selection made here; the flag tells the
@@ -42,8 +50,7 @@ void SelectByCode(LinkHost& host, int index) {
 
 // One entry for each item and one more, all empty.
 void SizeDescriptions(LinkHost& host) {
-  host.members.descriptions.assign(static_cast<std::size_t>(std::max(host.list.Count(), 0)) + 1,
-                                   std::string());
+  host.members.descriptions.Resize(static_cast<std::size_t>(std::max(host.list.Count(), 0)) + 1);
 }
 
 std::size_t NotNegative(int value) {
@@ -69,10 +76,9 @@ bool ListCategories(LinkHost& host, std::string_view bytes) {
 // Finds the category's header line and lists the engine block after it.
 void ListEngines(LinkHost& host, std::string_view bytes, std::string_view category) {
   const auto header = links::FindHeaderLine(bytes, category);
-  // mCategoryLine is 16 bits wide: a header beyond line 32767 could not be found again by GO,
-  // and remembering a wrong line would open a wrong engine, so such a header counts as absent.
-  if (!header || header->number > static_cast<std::size_t>(INT16_MAX)) return;
-  host.members.category_line = static_cast<std::int16_t>(header->number);
+  if (!header) return;
+  // A file within the size limit has far fewer lines than an int holds.
+  host.members.category_line = static_cast<int>(header->number);
   LineSplitter lines(bytes.substr(header->next_line));
   std::string_view line;
   while (lines.Next(line)) {
@@ -86,7 +92,7 @@ void ListEngines(LinkHost& host, std::string_view bytes, std::string_view catego
 // not; entries past the array's end are dropped, so the reading stops there.
 void ReadDescriptions(LinkHost& host) {
   std::string bytes;
-  if (!host.files.ReadAll(host.globals.link_file, bytes)) return;
+  if (ReadLinkFile(host, bytes) != ReadResult::Done) return;
   LineSplitter lines(bytes);
   const std::size_t header = NotNegative(host.members.category_line);
   if (lines.Skip(header) < header) return;
@@ -95,11 +101,22 @@ void ReadDescriptions(LinkHost& host) {
   for (std::size_t k = 1; k < descriptions.size() && lines.Next(line); ++k) {
     const auto description = links::DescriptionOf(line);
     if (!description) break;
-    descriptions[k] = std::string(*description);
+    descriptions.Set(k, std::string(*description));
   }
 }
 
 }  // namespace
+
+ReadResult ReadLinkFile(LinkHost& host, std::string& text) {
+  return host.files.Read(host.globals.link_file, kMaxLinkFileBytes, text);
+}
+
+std::string UnreadText(ReadResult result) {
+  std::string text = kUnreadableText;
+  if (result == ReadResult::TooLarge) text += std::string("\r\n") + kTooLargeReason;
+  if (result == ReadResult::NoMemory) text += std::string("\r\n") + kNoMemoryReason;
+  return text;
+}
 
 bool CheckLinkFile(LinkHost& host) {
   const std::string& path = host.globals.link_file;
@@ -120,7 +137,9 @@ bool LoadCategories(LinkHost& host) {
   host.list.Add(kHomePageItem);
   if (!CheckLinkFile(host)) {
     std::string bytes;
-    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+    const ReadResult read = ReadLinkFile(host, bytes);
+    if (read != ReadResult::Done) {
+      TellWhyUnread(host, read);
       host.ui.SetWaitCursor(false);
       return false;
     }
@@ -132,7 +151,7 @@ bool LoadCategories(LinkHost& host) {
       host.list.Add(kHomePageItem);
     }
     SizeDescriptions(host);
-    host.members.descriptions[0] = kClickGoText;
+    host.members.descriptions.Set(0, kClickGoText);
   }
   host.ui.SetWaitCursor(false);
   return true;
@@ -147,7 +166,9 @@ bool LoadEngines(LinkHost& host) {
   host.list.Add(kUpToCategoriesItem);
   {
     std::string bytes;
-    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+    const ReadResult read = ReadLinkFile(host, bytes);
+    if (read != ReadResult::Done) {
+      TellWhyUnread(host, read);
       host.ui.SetWaitCursor(false);
       return false;
     }
@@ -165,11 +186,11 @@ bool LoadEngines(LinkHost& host) {
 
 std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
   if (CheckLinkFile(host)) return std::nullopt;
-  // Counted wide: the header is at most line 32767, but the engines below it may lie further.
   const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
   std::string bytes;
-  if (!host.files.ReadAll(host.globals.link_file, bytes)) {
-    Tell(host, MsgIcon::Exclamation, kUnreadableText);
+  const ReadResult read = ReadLinkFile(host, bytes);
+  if (read != ReadResult::Done) {
+    Tell(host, MsgIcon::Exclamation, UnreadText(read));
     return std::nullopt;
   }
   std::string_view line;  // no line read at all: the empty text

@@ -2,6 +2,7 @@
 // engine-line lookup that GO uses. Every operation reads the file afresh.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,17 @@ struct LinkHost {
   Globals& globals;
   BarMembers& members;
 };
+
+// The most a link file may hold. Far beyond any list a person keeps (a link file of a thousand
+// engines is about 100 KB), and small enough that a 32-bit process, whose 2 GB of address
+// space is already split up, finds room for it and for what is read from it.
+constexpr std::uint64_t kMaxLinkFileBytes = 64u << 20;
+
+// Every reading of the link file goes through here: the whole file as text, or why not.
+ReadResult ReadLinkFile(LinkHost& host, std::string& text);
+
+// "The link file could not be read.", with the reason where there is one to give.
+std::string UnreadText(ReadResult result);
 
 // True when the link file cannot be used; the user has been told why.
 bool CheckLinkFile(LinkHost& host);

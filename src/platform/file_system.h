@@ -1,9 +1,19 @@
 // Files as the program sees them: an existence test and a whole-file read.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace querlo {
+
+// How a whole-file read ended.
+enum class ReadResult {
+  Done,
+  Unreadable,  // cannot be opened or read, or is no ordinary file once open
+  TooLarge,    // longer than the most the caller takes; nothing was allocated for it
+  NoMemory,    // within that limit, but there was no room for it
+};
 
 class FileSystem {
  public:
@@ -11,17 +21,25 @@ class FileSystem {
   // True when the path, taken exactly as given, names an ordinary file. Directories count as
   // missing; on Windows so do hidden and system files.
   virtual bool Exists(const std::string& path) const = 0;
-  // Reads the whole file as bytes, opening it and closing it before returning. False when it
-  // cannot be opened or read; `bytes` then holds nothing useful.
-  virtual bool ReadAll(const std::string& path, std::string& bytes) const = 0;
+  // Reads the whole file as bytes, opening it and closing it before returning; a file of more
+  // than `max_bytes` bytes is not read. Anything but Done leaves `bytes` empty. Never throws.
+  virtual ReadResult Read(const std::string& path, std::uint64_t max_bytes,
+                          std::string& bytes) const = 0;
+
+  // Read with no limit beyond the memory there is.
+  bool ReadAll(const std::string& path, std::string& bytes) const {
+    return Read(path, std::numeric_limits<std::uint64_t>::max(), bytes) == ReadResult::Done;
+  }
 };
 
-// The standard-library implementation: a regular file exists; reading uses std::fopen, which
-// takes the path as 8-bit text (the ANSI code page on Windows).
+// The standard implementation. The open does not wait: a path that names a FIFO or a device
+// (say, swapped in after the existence test) is refused once open instead of blocking the
+// program, and the size is taken from the open file, so no other file can slip in between.
 class StdFileSystem : public FileSystem {
  public:
   bool Exists(const std::string& path) const override;
-  bool ReadAll(const std::string& path, std::string& bytes) const override;
+  ReadResult Read(const std::string& path, std::uint64_t max_bytes,
+                  std::string& bytes) const override;
 };
 
 }  // namespace querlo

@@ -1,33 +1,134 @@
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <cstdio>
-#include <memory>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <climits>
+#include <new>
 
 #include "platform/file_system.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace querlo {
+
+namespace {
+
+#ifdef _WIN32
+using Stat = struct _stati64;
+int OpenForReading(const std::string& path) {
+  return ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
+}
+int StatOpen(int file, Stat& info) {
+  return ::_fstati64(file, &info);
+}
+long ReadSome(int file, char* into, std::size_t most) {
+  return ::_read(file, into, static_cast<unsigned>(most < INT_MAX ? most : INT_MAX));
+}
+int Close(int file) {
+  return ::_close(file);
+}
+bool IsOrdinary(const Stat& info) {
+  return (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+#else
+using Stat = struct stat;
+// Non-blocking, so that opening a FIFO with no writer returns at once; for an ordinary file
+// the flag changes nothing.
+int OpenForReading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+int StatOpen(int file, Stat& info) {
+  return ::fstat(file, &info);
+}
+long ReadSome(int file, char* into, std::size_t most) {
+  for (;;) {
+    const ssize_t got = ::read(file, into, most);
+    if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+  }
+}
+int Close(int file) {
+  return ::close(file);
+}
+bool IsOrdinary(const Stat& info) {
+  return S_ISREG(info.st_mode);
+}
+#endif
+
+// Closes the descriptor on every way out.
+class OpenFile {
+ public:
+  explicit OpenFile(int file) : file_(file) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (file_ >= 0) Close(file_);
+  }
+  int get() const { return file_; }
+
+ private:
+  int file_;
+};
+
+// Reads to the end of the file into `bytes`, which is already sized for what fstat reported,
+// so those bytes are copied once. A file that grows meanwhile is read on, up to the limit.
+ReadResult ReadToEnd(int file, std::uint64_t max_bytes, std::string& bytes) {
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      char probe[4096];
+      const long got = ReadSome(file, probe, sizeof probe);
+      if (got < 0) return ReadResult::Unreadable;
+      if (got == 0) return ReadResult::Done;
+      if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) return ReadResult::TooLarge;
+      bytes.append(probe, static_cast<std::size_t>(got));
+      have = bytes.size();
+      continue;
+    }
+    const long got = ReadSome(file, &bytes[have], bytes.size() - have);
+    if (got < 0) return ReadResult::Unreadable;
+    if (got == 0) {  // shrunk since fstat
+      bytes.resize(have);
+      return ReadResult::Done;
+    }
+    have += static_cast<std::size_t>(got);
+  }
+}
+
+ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes) {
+  Stat info{};
+  if (StatOpen(file, info) != 0 || !IsOrdinary(info)) return ReadResult::Unreadable;
+  const auto size = static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size);
+  if (size > max_bytes) return ReadResult::TooLarge;
+  if (size > bytes.max_size()) return ReadResult::NoMemory;
+  bytes.resize(static_cast<std::size_t>(size));
+  return ReadToEnd(file, max_bytes, bytes);
+}
+
+}  // namespace
 
 bool StdFileSystem::Exists(const std::string& path) const {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool StdFileSystem::ReadAll(const std::string& path, std::string& bytes) const {
+ReadResult StdFileSystem::Read(const std::string& path, std::uint64_t max_bytes,
+                               std::string& bytes) const {
   bytes.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return false;
-  // Read straight into the result, sized from the file's length, so the bytes are copied once;
-  // a file that grows meanwhile is still read to its end.
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(file.get());
-    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
-    std::rewind(file.get());
+  const OpenFile file(OpenForReading(path));
+  if (file.get() < 0) return ReadResult::Unreadable;
+  ReadResult result = ReadResult::NoMemory;
+  try {
+    result = ReadOpen(file.get(), max_bytes, bytes);
+  } catch (const std::bad_alloc&) {
+    // Within the limit, but a 32-bit process may still find no room for it.
   }
-  bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file.get()));
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;)
-    bytes.append(chunk, got);
-  return std::ferror(file.get()) == 0;
+  if (result != ReadResult::Done) std::string().swap(bytes);
+  return result;
 }
 
 }  // namespace querlo

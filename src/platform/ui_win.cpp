@@ -1,6 +1,7 @@
 #include "platform/ui_win.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/twips.h"
@@ -87,6 +88,19 @@ void Win32Ui::SetWaitCursor(bool on) {
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   } else {
     RefreshCursor();
+  }
+}
+
+void ShowUncaught(const char* what) noexcept {
+  g_wait_cursor = false;
+  try {
+    std::string text = "Querlo stopped an operation that failed";
+    text += what != nullptr && *what != '\0' ? std::string(": ") + what + "." : std::string(".");
+    MessageBoxA(nullptr, text.c_str(), "Querlo", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  } catch (...) {
+    // No memory even for the text: the fixed words still go out.
+    MessageBoxA(nullptr, "Querlo stopped an operation that failed.", "Querlo",
+                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   }
 }
 

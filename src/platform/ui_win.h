@@ -7,6 +7,8 @@
 // file that sees both headers.
 #undef MessageBox
 
+#include <exception>
+
 #include "platform/toolkit.h"
 
 namespace querlo {
@@ -39,6 +41,24 @@ void RemoveDialogWindow(HWND window);
 // One message, handled as the main loop handles it: the dialog manager first for the windows
 // above, then translation and dispatch.
 void DispatchOne(MSG& message);
+
+// Tells the user that a handler stopped on an exception (the message says which, if it can),
+// and switches the wait cursor off, since the handler may have left it on.
+void ShowUncaught(const char* what) noexcept;
+
+// Runs one handler for Windows: no exception may unwind into Windows' own code, so one that
+// reaches here is shown and `fallback` is answered instead.
+template <class Result, class Handler>
+Result Guarded(Result fallback, Handler&& handle) noexcept {
+  try {
+    return handle();
+  } catch (const std::exception& error) {
+    ShowUncaught(error.what());
+  } catch (...) {
+    ShowUncaught(nullptr);
+  }
+  return fallback;
+}
 
 // Runs until WM_QUIT; returns its exit code.
 int RunMessageLoop();

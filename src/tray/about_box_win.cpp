@@ -104,7 +104,8 @@ INT_PTR CALLBACK AboutDialog::Procedure(HWND window, UINT message, WPARAM wparam
     return FALSE;  // Init has placed the focus
   }
   auto* self = reinterpret_cast<AboutDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-  return self != nullptr ? self->Route(message, wparam) : FALSE;
+  return self != nullptr ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam); })
+                         : FALSE;
 }
 
 INT_PTR AboutDialog::Route(UINT message, WPARAM wparam) {

@@ -101,6 +101,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;
-  if (!tray.Main(another_instance_runs)) return 0;
-  return RunMessageLoop();
+  if (!Guarded(false, [&] { return tray.Main(another_instance_runs); })) return 0;
+  return Guarded(1, [] { return RunMessageLoop(); });
 }

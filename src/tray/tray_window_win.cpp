@@ -108,7 +108,7 @@ LRESULT CALLBACK Win32TrayWindow::Procedure(HWND window, UINT message, WPARAM wp
   auto* self = reinterpret_cast<Win32TrayWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self == nullptr || self->hwnd_ != window)
     return DefWindowProcA(window, message, wparam, lparam);
-  return self->Route(message, wparam, lparam);
+  return Guarded<LRESULT>(0, [&] { return self->Route(message, wparam, lparam); });
 }
 
 LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {

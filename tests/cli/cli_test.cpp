@@ -12,6 +12,7 @@
 
 #include "build_settings.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_output.h"
 
 namespace querlo::cli {
 namespace {
@@ -48,13 +49,16 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-// The built binary, with no terminal on standard input.
-Outcome Binary(const std::vector<std::string>& args, const std::string& env = "") {
+// The built binary, with no terminal on standard input; `to_out` replaces the redirection of
+// standard output to a file.
+Outcome Binary(const std::vector<std::string>& args, const std::string& env = "",
+               const std::string& to_out = "") {
   // CTest runs the tests in parallel processes: each needs files of its own.
   const std::string dir = ::testing::TempDir() + "querlo-cli-" + std::to_string(::getpid()) + ".";
   std::string command = env + " " + Quote(QUERLO_LINKS_BIN);
   for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " </dev/null >" + Quote(dir + "cli.out") + " 2>" + Quote(dir + "cli.err");
+  command += " </dev/null " + (to_out.empty() ? ">" + Quote(dir + "cli.out") : to_out) + " 2>" +
+             Quote(dir + "cli.err");
   const int raw = std::system(command.c_str());
   Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir + "cli.out"),
                   Slurp(dir + "cli.err")};
@@ -233,6 +237,9 @@ TEST(QuerloLinks, UsageErrors) {
       {"url", kEleven, "--category", "Web", "--engine-at", "1", "--yes", "--no"},
       {"url", kEleven, "--category", "Web", "--engine-at", "1", "--later"},
       {"--version", "now"},
+      {"check"},
+      {"check", kEleven, "--category", "Web"},
+      {"check", kEleven, "--yes"},
   };
   for (const auto& args : cases) {
     const Outcome run = Cli(args);
@@ -242,7 +249,7 @@ TEST(QuerloLinks, UsageErrors) {
   }
   EXPECT_EQ(Cli({"--version"}).out, "2.1\n");
   EXPECT_EQ(Cli({"--help"}).status, 0);
-  EXPECT_EQ(Cli({"--help"}).out.rfind("usage: querlo-links categories LINKFILE\n", 0), 0u);
+  EXPECT_EQ(Cli({"--help"}).out.rfind("usage: querlo-links categories LINKFILE [--json]\n", 0), 0u);
 }
 
 TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
@@ -309,6 +316,154 @@ TEST(QuerloLinksBinary, UnreadableFile) {
   EXPECT_EQ(engines.status, 1);
   EXPECT_EQ(engines.out, "");
   if (path != "/proc/self/mem") std::remove(path.c_str());
+}
+
+// A link file of the test's own, removed at the end.
+class TempLinkFile {
+ public:
+  explicit TempLinkFile(const std::string& bytes)
+      : path_(::testing::TempDir() + "querlo-links-" + std::to_string(::getpid()) + "-" +
+              std::to_string(count_++) + ".txt") {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~TempLinkFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  std::string path_;
+};
+
+TEST(QuerloLinksBinary, OutputThatCannotBeWrittenIsAFailure) {
+  for (const std::string to_out : {">/dev/full", ">&-"}) {
+    const Outcome run = Binary({"categories", kEleven}, "", to_out);
+    EXPECT_EQ(run.status, 1) << to_out;
+    EXPECT_EQ(run.err, "querlo-links: cannot write to standard output\n") << to_out;
+  }
+}
+
+// The home page entry needs no file, in the bar as here; the missing file is still reported.
+TEST(QuerloLinks, HomePageEntryWithoutTheFile) {
+  const Outcome run = Cli({"url", kFixtures + "/no-such-file.txt", "--category-at", "0"});
+  EXPECT_EQ(run.out, std::string(kHomePageAddress) + "\n");
+  EXPECT_EQ(run.err, "Error!: Database Link File does not exist\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+// What the opener would take for something else than the printed address is not opened.
+TEST(QuerloLinksBinary, DoesNotOpenWhatTheOpenerWouldMisread) {
+  const std::string dir = ::testing::TempDir() + "querlo-nul-" + std::to_string(::getpid()) + "/";
+  ::mkdir(dir.c_str(), 0755);
+  const std::string log = dir + "args";
+  std::ofstream(dir + "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << Quote(log) << "\n";
+  ::chmod((dir + "xdg-open").c_str(), 0755);
+  const std::string env = "PATH=" + Quote(dir) + ":\"$PATH\"";
+  using namespace std::string_literals;
+  TempLinkFile file("Odd\r\nnul|||https://a.example/?q=|1|\0.evil.example\r\ndash|||-x|1|\r\n"s);
+  const struct {
+    const char* engine;
+    std::string out, err;
+  } cases[] = {
+      {"nul", "https://a.example/?q=x\0.evil.example\n"s,
+       "querlo-links: the address holds a NUL byte, which would cut it short; not opened\n"},
+      {"dash", "-xx\n",
+       "querlo-links: the address begins with '-', which would be taken for an option; not "
+       "opened\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Binary(
+        {"url", file.path(), "--category-at", "1", "--engine", c.engine, "--open", "x"}, env);
+    EXPECT_EQ(run.status, 1) << c.engine;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(Slurp(log), "");
+  }
+  std::remove((dir + "xdg-open").c_str());
+  ::rmdir(dir.c_str());
+}
+
+// One item, one line: tabs, line feeds and backslashes are escaped, and picks match the item
+// as printed. JSON keeps every text exact.
+TEST(QuerloLinks, ItemTextsStayOnOneLine) {
+  TempLinkFile file("Tab\there\r\nA\\B\tC|||https://a.example/?q=|1|---line\nfeed\r\n");
+  EXPECT_EQ(Cli({"categories", file.path()}).out, "Querlo Home Page\nTab\\there\n");
+  const Outcome engines = Cli({"engines", file.path(), "--category", "Tab\\there"});
+  EXPECT_EQ(engines.out, "A\\\\B\\tC\tline\\nfeed\n");
+  EXPECT_EQ(engines.status, 0);
+  EXPECT_EQ(Cli({"url", file.path(), "--category-at", "1", "--engine", "A\\\\B\\tC", "q"}).out,
+            "https://a.example/?q=q\n");
+  EXPECT_EQ(Cli({"engines", file.path(), "--category-at", "1", "--json"}).out,
+            R"({"category":{"index":1,"name":"Tab\there"},"engines":[{"description":"line\nfeed",)"
+            R"("index":1,"name":"A\\B\tC","template":"https://a.example/?q=|1|"}],)"
+            R"("header_line":1})"
+            "\n");
+}
+
+TEST(QuerloLinks, JsonDocuments) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"categories", kEleven, "--json"},
+       R"({"categories":[{"index":0,"name":"Querlo Home Page"},{"index":1,"name":"Web"},)"
+       R"({"index":2,"name":"World News"},{"index":3,"name":"News"}]})"},
+      {{"engines", kEleven, "--category", "Web", "--json"},
+       R"({"category":{"index":1,"name":"Web"},"engines":[{"description":"General search",)"
+       R"("index":1,"name":"Finder","template":"find?q=|1|"},{"description":"Listing search",)"
+       R"("index":2,"name":"Lister","template":"list?k=|1|&n=|2|"}],"header_line":1})"},
+      {{"url", kEleven, "--category", "Web", "--engine-at", "2", "--json", "--", "a", "b"},
+       R"({"address":"list?k=a+b&n=","category":{"index":1,"name":"Web"},)"
+       R"("engine":{"description":"Listing search","index":2,"name":"Lister",)"
+       R"("template":"list?k=|1|&n=|2|"}})"},
+      {{"url", kEleven, "--category-at", "0", "--json"},
+       R"({"address":")" + std::string(kHomePageAddress) +
+           R"(","category":{"index":0,"name":"Querlo Home Page"}})"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.out, c.out + "\n") << c.args[0];
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(QuerloLinks, CheckReportsFindingsOneALine) {
+  TempLinkFile file("Web\r\nA|||https://a.example/?q=|1|\r\nB|||www.b.example/?q=|1|---b\r\n");
+  const Outcome found = Cli({"check", file.path()});
+  EXPECT_EQ(found.out,
+            "2: description-cut: The engine has no ---DESCRIPTION, which ends the reading of "
+            "descriptions, so the engines below it show none; give it a description.\n"
+            "3: no-scheme: The template does not start with a scheme such as https:, so it may "
+            "not open in the browser; begin it with https://.\n");
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(Cli({"check", file.path(), "--json"}).out,
+            R"([{"kind":"description-cut","line":2,"message":"The engine has no ---DESCRIPTION, )"
+            R"(which ends the reading of descriptions, so the engines below it show none; give it )"
+            R"(a description."},{"kind":"no-scheme","line":3,"message":"The template does not )"
+            R"(start with a scheme such as https:, so it may not open in the browser; begin it )"
+            R"(with https://."}])"
+            "\n");
+  const Outcome clean = Cli({"check", kFixtures + "/../../data/Main.txt"});
+  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.status, 0);
+  const Outcome clean_json = Cli({"check", kFixtures + "/../../data/Main.txt", "--json"});
+  EXPECT_EQ(clean_json.out, "[]\n");
+  EXPECT_EQ(clean_json.status, 0);
+  const Outcome missing = Cli({"check", kFixtures + "/no-such-file.txt"});
+  EXPECT_EQ(missing.err, "Error!: Database Link File does not exist\n");
+  EXPECT_EQ(missing.status, 1);
+}
+
+TEST(QuerloLinks, LegacyEncodingIsNeitherUtf8NorUtf16WithAMark) {
+  const struct {
+    std::string bytes;
+    bool legacy;
+  } cases[] = {
+      {"plain ASCII", false}, {"caf\xC3\xA9", false},
+      {"caf\xE9", true},      {std::string("\xFF\xFEW\0e\0", 6), false},
+      {"\xFE\xFF\0W", false}, {"\xEF\xBB\xBFWeb", false},
+      {"\xC3", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsLegacyEncoded(c.bytes), c.legacy) << c.bytes;
 }
 
 }  // namespace

@@ -66,6 +66,59 @@ TEST(LinkLines, TrimRemovesSpacesOnlyAndFindIsCaseSensitive) {
   EXPECT_EQ(Find("aab", "ab"), 1u);
 }
 
+// Long needles go through memmem or, where there is none, the border table: both must agree
+// with a plain search, also on the periodic texts that make a plain search quadratic.
+TEST(LinkLines, LongNeedlesAgreeWithAPlainSearch) {
+  const std::string run(100, 'a');
+  const struct {
+    std::string text, needle;
+  } cases[] = {
+      {run + "\r\n" + run + "a", run + "a"},
+      {run + run + "b", run + "b"},
+      {run + "b" + run, "b" + run},
+      {"ab" + run + "ab" + run, "ab" + run.substr(0, 40) + "ab"},
+      {run + "abab" + run + "ababc" + run, run.substr(0, 40) + "ababc"},
+      {run, run + "a"},
+      {"x" + run + "abcabcabd" + run, "abcabcabd" + run},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GT(c.needle.size(), Searcher::kShortNeedle);
+    const std::size_t plain = c.text.find(c.needle);
+    EXPECT_EQ(Find(c.text, c.needle), plain) << c.needle;
+    const auto borders = detail::Borders(c.needle);
+    EXPECT_EQ(detail::FindByBorders(c.text, 0, c.needle, borders), plain) << c.needle;
+    if (plain != std::string::npos) {
+      EXPECT_EQ(Searcher(c.needle).FindIn(c.text, plain + 1), c.text.find(c.needle, plain + 1));
+      EXPECT_EQ(detail::FindByBorders(c.text, plain + 1, c.needle, borders),
+                c.text.find(c.needle, plain + 1));
+    }
+  }
+}
+
+// A long category text is sought line by line: the same header line and the same next line
+// as for a short one.
+TEST(LinkLines, HeaderLineOfALongText) {
+  const std::string run(100, 'a');
+  const struct {
+    std::string bytes, category;
+    std::size_t number, next_line;  // number 0: not found
+  } cases[] = {
+      {run.substr(1) + "\r\n" + run + "\r\nE|||x", run, 2, 203},
+      {"x\rb" + run + "c\r\nE|||x", run, 2, 106},
+      {"x\rb" + run + "c", run, 2, 104},
+      {"\n" + run + "\r\nE", "\n" + run.substr(1), 1, 103},
+      {run.substr(1) + "\r\n" + run.substr(1), run, 0, 0},
+      {"b" + run + "\r\n\n" + run, "\n" + run, 2, 204},  // the LF after a CR LF begins a line
+  };
+  for (const auto& c : cases) {
+    const auto header = FindHeaderLine(c.bytes, c.category);
+    ASSERT_EQ(header.has_value(), c.number != 0) << c.bytes;
+    if (!header) continue;
+    EXPECT_EQ(header->number, c.number);
+    EXPECT_EQ(header->next_line, c.next_line);
+  }
+}
+
 // The marker search looks at the head of a line in overlapping 8-byte windows: a marker or a
 // near miss ("||", "|x||") at any place and any line length must agree with a plain search.
 TEST(LinkLines, FindMarkerAgreesWithAPlainSearchEverywhere) {

@@ -212,7 +212,7 @@ TEST(LinkReader, UnreadableFileFailsQuietly) {
   bar.files.unreadable[kPath] = true;
   bar.ui.cursor.clear();
   bar.list.selected = 1;
-  const std::int16_t header = bar.members.category_line;
+  const int header = bar.members.category_line;
 
   EXPECT_FALSE(LoadEngines(bar.host));
   EXPECT_EQ(bar.list.items, Items{"UP TO CATEGORIES"});
@@ -286,13 +286,14 @@ TEST(LookupTemplate, FileShortenedAfterTheListing) {
                 "Please choose the category again.");
 }
 
-// Beyond 32,767 lines: counting stays right, and a header that mCategoryLine cannot hold is
-// treated as not found rather than remembered wrongly.
+// Beyond 32,767 lines: line numbers and list indexes do not wrap, and a category whose line
+// lies further down lists its engines and builds from them like any other.
 TEST(LinkReader, FilesBeyondSixteenBitLineNumbers) {
   std::string bytes;
   for (int line = 1; line < 32767; ++line)
     bytes += line % 2 ? "Cat " + std::to_string(line) + "\r\n" : "e|||x\r\n";
-  bytes += "Edge\r\nOne|||one?q=|1|---1\r\nTwo|||two?q=|1|---2\r\n\r\nBeyond\r\nB|||b\r\n";
+  bytes +=
+      "Edge\r\nOne|||one?q=|1|---1\r\nTwo|||two?q=|1|---2\r\n\r\nBeyond\r\nB|||b?q=|1|---3\r\n";
   Bar bar(bytes);
   LoadCategories(bar.host);
   ASSERT_EQ(bar.list.Count(), 1 + 16383 + 2);
@@ -306,9 +307,42 @@ TEST(LinkReader, FilesBeyondSixteenBitLineNumbers) {
   EXPECT_EQ(LookupTemplate(bar.host, 2), "two?q=|1|");  // line 32769
 
   bar.Open(edge + 1);
-  EXPECT_EQ(bar.list.items, Items{"UP TO CATEGORIES"});
-  EXPECT_EQ(bar.members.category_line, 32767);
+  EXPECT_EQ(bar.members.category_line, 32771);
+  EXPECT_EQ(bar.list.items, (Items{"UP TO CATEGORIES", "B"}));
+  EXPECT_EQ(bar.members.descriptions, (Items{"", "3", ""}));
+  EXPECT_EQ(LookupTemplate(bar.host, 1), "b?q=|1|");
   EXPECT_TRUE(bar.ui.messages.empty());
+}
+
+// A file over the size limit is not read at all, and every reading says why, where an
+// unreadable file passes in silence.
+TEST(LinkReader, FileOverTheSizeLimit) {
+  const std::string too_large =
+      "The link file could not be read.\r\n"
+      "It is larger than 64 MiB (67,108,864 bytes), the most a link file may hold.";
+  std::string bytes = "Web\r\nA|||a?q=|1|\r\n";
+  bytes.resize(kMaxLinkFileBytes, ' ');
+  Bar bar(bytes);
+  bar.Open(1);
+  EXPECT_EQ(bar.list.items, (Items{"UP TO CATEGORIES", "A"}));  // at the limit: read
+  EXPECT_TRUE(bar.ui.messages.empty());
+
+  bar.files.files[kPath] += ' ';
+  bar.ui.cursor.clear();
+  EXPECT_FALSE(LoadCategories(bar.host));
+  ExpectMessage(bar, MsgIcon::Exclamation, "Querlo", too_large);
+  EXPECT_EQ(bar.list.items, Items{"Querlo Home Page"});
+  EXPECT_EQ(bar.ui.cursor, (std::vector<bool>{true, false}));
+
+  bar.ui.messages.clear();
+  bar.list.items = {"Querlo Home Page", "Web"};
+  bar.list.selected = 1;
+  EXPECT_FALSE(LoadEngines(bar.host));
+  ExpectMessage(bar, MsgIcon::Exclamation, "Querlo", too_large);
+
+  bar.ui.messages.clear();
+  EXPECT_EQ(LookupTemplate(bar.host, 1), std::nullopt);
+  ExpectMessage(bar, MsgIcon::Exclamation, "Querlo", too_large);
 }
 
 }  // namespace

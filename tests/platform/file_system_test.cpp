@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/file_system.h"
 
 namespace querlo {
 namespace {
 
-std::string TempPath(const char* name) {
+std::string TempPath(const std::string& name) {
   return testing::TempDir() + name;
 }
 
@@ -48,6 +54,51 @@ TEST(StdFileSystem, ReadsAnEmptyFile) {
   std::string read = "stale";
   EXPECT_TRUE(files.ReadAll(path, read));
   EXPECT_TRUE(read.empty());
+  std::remove(path.c_str());
+}
+
+// The size comes from the open file, before anything is allocated: a sparse file of 8 GB costs
+// nothing to refuse.
+TEST(StdFileSystem, RefusesFilesOverTheLimit) {
+  const std::string path = TempPath("querlo-large.txt");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("0123456789", out);
+  std::fclose(out);
+  StdFileSystem files;
+  std::string read = "stale";
+  EXPECT_EQ(files.Read(path, 10, read), ReadResult::Done);
+  EXPECT_EQ(read, "0123456789");
+  EXPECT_EQ(files.Read(path, 9, read), ReadResult::TooLarge);
+  EXPECT_TRUE(read.empty());
+
+  ASSERT_EQ(::truncate(path.c_str(), off_t{8} << 30), 0);
+  EXPECT_EQ(files.Read(path, 64u << 20, read), ReadResult::TooLarge);
+  EXPECT_TRUE(read.empty());
+  std::remove(path.c_str());
+}
+
+// A path that became a FIFO after the existence test: refused at once, not waited on. Were
+// the open to wait for a writer, the helper would end the wait and the read would succeed.
+TEST(StdFileSystem, RefusesAFifoWithoutWaiting) {
+  const std::string path = TempPath("querlo-fifo-" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        return;
+      }
+      std::this_thread::yield();
+    }
+  });
+  StdFileSystem files;
+  std::string read;
+  EXPECT_EQ(files.Read(path, 64u << 20, read), ReadResult::Unreadable);
+  done = true;
+  writer.join();
   std::remove(path.c_str());
 }
 

@@ -321,13 +321,15 @@ class FakeFiles : public FileSystem {
   mutable int reads = 0;
 
   bool Exists(const std::string& path) const override { return files.count(path) != 0; }
-  bool ReadAll(const std::string& path, std::string& bytes) const override {
+  ReadResult Read(const std::string& path, std::uint64_t max_bytes,
+                  std::string& bytes) const override {
     ++reads;
     bytes.clear();
     auto it = files.find(path);
-    if (it == files.end() || unreadable.count(path)) return false;
+    if (it == files.end() || unreadable.count(path)) return ReadResult::Unreadable;
+    if (it->second.size() > max_bytes) return ReadResult::TooLarge;
     bytes = it->second;
-    return true;
+    return ReadResult::Done;
   }
 };
 

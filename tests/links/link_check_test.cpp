@@ -1,0 +1,76 @@
+#include "links/link_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace querlo::links {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Found(const std::string& bytes) {
+  Lines found;
+  for (const Finding& f : CheckLinkText(bytes)) {
+    found.push_back(std::to_string(f.line) + ": " + f.kind);
+    EXPECT_FALSE(f.message.empty());
+  }
+  return found;
+}
+
+const std::string kGood = "A|||https://a.example/?q=|1|---a\r\n";
+
+// One small file for each kind; the good engine line above keeps the others quiet.
+TEST(CheckLinkText, FindsEachTrap) {
+  const struct {
+    std::string bytes;
+    Lines found;
+  } cases[] = {
+      {"", {"0: not-link-file"}},
+      {"Web\r\n\r\n", {"0: not-link-file", "1: empty-category"}},
+      {"Web\nA|||https://a.example/?q=|1|---a\n", {"0: lf-line-ends", "1: orphan-engine"}},
+      {"Web\r\nA|||https://a.example/?q=|1|---a\n" + kGood, {"2: mixed-line-ends"}},
+      {"World News\r\n" + kGood + "News\r\n" + kGood, {"3: shadowed-category"}},
+      {"Web\r\n" + kGood + "\r\nWeb\r\n" + kGood, {"4: duplicate-category"}},
+      {kGood + "Web\r\n" + kGood + "\r\n" + kGood + kGood,
+       {"1: orphan-engine", "5: orphan-engine", "6: orphan-engine"}},
+      {"Web\r\n" + kGood + "Remarks\r\n", {"3: empty-category"}},
+      {"Web\r\nA|||https://a.example/?q=|1|\r\n" + kGood, {"2: description-cut"}},
+      {"Web\r\nA|||https://a.example/?q=|1|\r\nB|||https://b.example/?q=|1|\r\n", {}},
+      {"Web\r\nA---x|||https://a.example/?q=|1|---a\r\n", {"2: dashes-before-bars"}},
+      {"Web\r\nA|||https://a.example/---a\r\n", {"2: no-placeholder"}},
+      {"Web\r\nA|||https://a.example/?q=|1|&r=|3|---a\r\n", {"2: part3-without-part2"}},
+      {"Web\r\nA|||www.a.example/?q=|1|---a\r\n", {"2: no-scheme"}},
+      {"Web\r\nA|||  mailto:|1|---a\r\n", {"2: template-blanks"}},
+      {"Web\r\nA|||https://a.example/?q=|1|\t---a\r\n", {"2: template-blanks"}},
+      {"Web\r\nA|||https://a.example/?q=|1|---" + std::string(32767, 'x') + "\r\n",
+       {"2: too-long"}},
+      {"Web\r\nA|||https://a.example/?q=|1|---" + std::string(32767 - 31, 'x') + "\r\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(c.bytes), c.found) << c.bytes.substr(0, 60);
+}
+
+TEST(CheckLinkText, NamesTheLineThatTakesTheCategory) {
+  const auto shadowed = CheckLinkText("World News\r\n" + kGood + "News\r\n" + kGood);
+  ASSERT_EQ(shadowed.size(), 1u);
+  EXPECT_EQ(shadowed[0].message,
+            "Line 1 already holds this text, so this category opens the engines below line 1; "
+            "choose a text that no earlier line holds.");
+  const auto duplicate = CheckLinkText("Web\r\n" + kGood + "\r\nWeb\r\n" + kGood);
+  ASSERT_EQ(duplicate.size(), 1u);
+  EXPECT_EQ(duplicate[0].message,
+            "Line 1 is the same category, so this one opens the engines of line 1; rename it or "
+            "merge the two.");
+}
+
+TEST(CheckLinkText, TheShippedLinkFileIsClean) {
+  const std::string bytes = testing_bar::Fixture("../../data/Main.txt");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(Found(bytes), Lines{});
+}
+
+}  // namespace
+}  // namespace querlo::links
