@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# querlo.exe end to end under 64-bit Wine, on a virtual screen with a fresh registry: the real
-# program beside the shipped Main.txt, worked through real clicks on its notification-area icon
-# and real keys (xdotool), and through window messages (tests/e2e/tray's driver); checked
-# against its windows, the registry, and the addresses that reach the browser stand-in.
+# querlo.exe end to end under Wine, in the rig's build (the shipped 32-bit one), on a virtual
+# screen with a fresh registry: the real program beside the shipped Main.txt, worked through
+# real clicks on its notification-area icon and real keys (xdotool), and through window
+# messages (tests/e2e/tray's driver); checked against its windows, the registry, and the
+# addresses that reach the browser stand-in.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
-build=${QUERLO_TRAY_E2E_BUILD:-build/win64-tray-e2e}
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
 mkdir -p "$shots"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo querlo_tray_driver || exit 1
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
+rig_build querlo querlo_tray_driver || exit 1
 exe=$build/src/tray/querlo.exe
 driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
 
-# shellcheck source=../wine-rig.sh
-source scripts/wine-rig.sh
 rig_start || exit 1
 rig_paint_frames
 
