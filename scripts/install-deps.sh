@@ -38,7 +38,7 @@ apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 say() { echo "install-deps: $*"; }
 refuse() {
-  echo "install-deps: $*" >&2
+  printf 'install-deps: %s\n' "$@" >&2
   echo "install-deps: the 32-bit Windows program cannot run on this machine." >&2
   exit 1
 }
@@ -88,21 +88,22 @@ fi
 # again.
 runs_32bit() { timeout 120 "$wine32_loader" --version >/dev/null 2>&1; }
 
+entry=$binfmt/$entry_name
+if [ ! -e "$entry" ] && runs_32bit; then
+  exit 0 # the kernel runs 32-bit programs itself, or another entry hands them on
+fi
 [ -x "$qemu" ] || refuse "$qemu is missing although qemu-user is installed"
 if [ ! -e "$binfmt/register" ]; then
   $sudo mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
-    refuse "binfmt_misc is not mounted at $binfmt and cannot be mounted here (a container needs
-    to be privileged, or the host must mount it)"
+    refuse "binfmt_misc is not mounted at $binfmt and cannot be mounted here" \
+      "(a container must be privileged, or its host must mount it and add the entry)"
 fi
-entry=$binfmt/$entry_name
 if [ -e "$entry" ]; then
   if [ "$qemu_new" -eq 0 ] && grep -qx 'enabled' "$entry" &&
     grep -qx "interpreter $qemu" "$entry" && runs_32bit; then
     exit 0
   fi
   echo -1 | $sudo tee "$entry" >/dev/null || refuse "cannot remove the stale $entry"
-elif runs_32bit; then
-  exit 0 # the kernel runs 32-bit programs itself, or another entry hands them on
 fi
 say "registering $qemu for i386 programs with binfmt_misc"
 printf ':%s:M::%s:%s:%s:F\n' "$entry_name" "$i386_magic" "$i386_mask" "$qemu" |

@@ -117,6 +117,14 @@ rig_start() {
   rig_make_stand_in
   export WINEPREFIX="$RIG_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  # A server that stays until rig_stop. Otherwise it ends a few seconds after the last program,
+  # taking Wine's desktop and its notification area with it, and the next program meets a new
+  # "Wine System Tray" window, drawn differently (with a caption) at another place.
+  mkdir -p "$WINEPREFIX"
+  if ! "$RIG_WINESERVER" -p; then
+    rig_log "wineserver did not start"
+    return 1
+  fi
   # ~30 s, most of it the 32-bit side's set-up under emulation.
   if ! "$RIG_WINE" wineboot -i >"$RIG_DIR/wineboot.log" 2>&1; then
     rig_log "wineboot failed:"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# querlo.exe end to end under Wine, in the rig's build (the shipped 32-bit one), on a virtual
-# screen with a fresh registry: the real program beside the shipped Main.txt, worked through
-# real clicks on its notification-area icon and real keys (xdotool), and through window
-# messages (tests/e2e/tray's driver); checked against its windows, the registry, and the
-# addresses that reach the browser stand-in.
-# Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+# querlo.exe end to end under Wine: the 32-bit program from the release archive, beside the
+# shipped Main.txt, on a virtual screen with a fresh registry; worked through real clicks on its
+# notification-area icon and real keys (xdotool), and through window messages (tests/e2e/tray's
+# driver); checked against its windows, the registry, and the addresses that reach the browser
+# stand-in. Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the
+# repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
@@ -13,9 +13,13 @@ mkdir -p "$shots"
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo querlo_tray_driver || exit 1
-exe=$build/src/tray/querlo.exe
+rig_build querlo_tray_driver || exit 1
 driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+# The program under test is the one shipped: querlo.exe from the release archive.
+zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
+  { echo "50-tray-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
+unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
+exe=$build/release/querlo.exe
 
 rig_start || exit 1
 rig_paint_frames
@@ -48,7 +52,9 @@ expect_opened() {
 }
 
 # The notification area. Without a system tray on the X screen, Wine shows its own small
-# window of icons, ours the first.
+# window of icons, ours the first. That window comes with or without a caption (Wine's desktop
+# may be started again between runs of the program, drawing frames then), so the icon is found
+# by its red in the window; until it shows, it is taken to be 10 pixels into the window.
 icon_x="" icon_y=""
 find_icon() {
   local tray geometry
@@ -59,18 +65,31 @@ find_icon() {
   done
   [ -n "$tray" ] || { fail "no notification area window"; return 1; }
   geometry=$(xdotool getwindowgeometry --shell "$tray")
-  local X Y
+  local X Y WIDTH HEIGHT box bx by bw bh
   X=$(sed -n 's/^X=//p' <<<"$geometry")
   Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  WIDTH=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  HEIGHT=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
   icon_x=$((X + 10)) icon_y=$((Y + 10))
+  for _ in $(seq 1 50); do
+    [ "$(red_at "$X" "$Y" "$WIDTH" "$HEIGHT")" -gt 10 ] && break
+    sleep 0.1
+  done
+  # The red's bounding box in the window: left top width height.
+  box=$(convert "$RIG_DIR/red.png" +repage -fill black +opaque '#FF0000' \
+    -fill white -opaque '#FF0000' -trim -format '%X %Y %w %h' info: 2>/dev/null) || return 0
+  read -r bx by bw bh <<<"${box//+/}"
+  [ "${bw:-0}" -gt 1 ] && icon_x=$((X + bx + bw / 2)) icon_y=$((Y + by + bh / 2))
+  return 0
 }
 click_icon() { # 1 left, 3 right
   xdotool mousemove "$icon_x" "$icon_y" click "$1"
   sleep 0.6
 }
-# How many pixels of the glass's red there are in a square of the screen: X Y SIZE.
+# How many pixels of the glass's red there are in a square of the screen: X Y SIZE, or in a
+# rectangle: X Y WIDTH HEIGHT.
 red_at() {
-  import -window root -crop "$3x$3+$1+$2" "$RIG_DIR/red.png" 2>/dev/null
+  import -window root -crop "$3x${4:-$3}+$1+$2" "$RIG_DIR/red.png" 2>/dev/null
   convert "$RIG_DIR/red.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
@@ -275,7 +294,7 @@ drive command exit
 expect_ended "Exit"
 
 echo "--- the release archive"
-if zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ]; then
+if [ -f "$zip_path" ]; then
   check "the archive's name" "$zip_path" "dist/querlo-2.1-win32.zip"
   check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
     "Main.txt README.txt querlo.exe "
