@@ -1,5 +1,5 @@
-# The same program for 64-bit Windows. It is built so that the tests can run under 64-bit Wine
-# on a machine whose kernel runs no 32-bit code; the product itself is the 32-bit build.
+# The same program for 64-bit Windows, built as a check of the pointer-width code. The product,
+# and the build the tests run under Wine, is the 32-bit one (cmake/mingw-i686.cmake).
 #   cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)

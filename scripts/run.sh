@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs querlo.exe under 64-bit Wine.
+# Runs the release as a user would: the 32-bit querlo.exe from dist/querlo-2.1-win32.zip (built
+# by scripts/dist.sh), unpacked into a folder of its own, under Wine (scripts/wine-rig.sh says
+# how the 32-bit program runs here).
 #
 # With a reachable X display ($DISPLAY): the program runs on it, in a Wine prefix of its own that
 # keeps its settings between runs (~/.local/share/querlo-wine, or $QUERLO_WINEPREFIX), with the
@@ -15,19 +17,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows
 
-build=${QUERLO_RUN_BUILD:-build/run-win64}
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQUERLO_TESTS=OFF >/dev/null
-cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo >/dev/null
-exe=$PWD/$build/src/tray/querlo.exe
-wine=/usr/lib/wine/wine64
+zip_path=$PWD/$(QUERLO_ROOT=$PWD scripts/dist.sh | tail -1)
+# shellcheck source=scripts/wine-rig.sh
+source scripts/wine-rig.sh # only its settings and functions, until rig_start
+wine=$RIG_WINE
 
-# The program's folder: querlo.exe and, unless one is there already (you may have edited it),
-# the shipped Main.txt.
+# The program's folder: the zip's querlo.exe and README.txt and, unless one is there already
+# (you may have edited it), its Main.txt.
 install_to() {
   mkdir -p "$1"
-  cp "$exe" "$1/querlo.exe"
-  [ -e "$1/Main.txt" ] || cp data/Main.txt "$1/Main.txt"
+  unzip -q -o "$zip_path" querlo.exe README.txt -d "$1"
+  [ -e "$1/Main.txt" ] || unzip -q "$zip_path" Main.txt -d "$1"
 }
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -48,8 +48,6 @@ fi
 echo "No X display reachable: running Querlo on a virtual screen."
 # The rig's functions run their clean-up steps with failures ignored: not under set -e.
 set +e
-# shellcheck source=scripts/wine-rig.sh
-source scripts/wine-rig.sh
 rig_start || exit 1
 rig_paint_frames
 app=$RIG_DIR/Querlo

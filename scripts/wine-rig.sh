@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# A throw-away Windows desktop for running the program and its tests under 64-bit Wine:
-# a private Xvfb display, a fresh WINEPREFIX and a recording stand-in for the browser.
+# A throw-away Windows desktop for running the program and its tests under Wine: a private
+# Xvfb display, a fresh 64-bit WINEPREFIX and a recording stand-in for the browser.
+#
+# It also names the Windows build that every test stage runs, in one place: the shipped 32-bit
+# program (RIG_TOOLCHAIN, built in RIG_BUILD by rig_build). The 64-bit loader RIG_WINE starts
+# it in the 64-bit prefix; Wine's 32-bit side runs it, under qemu-i386 on a kernel that runs no
+# 32-bit code (scripts/install-deps.sh windows sets that up). Only the program itself is then
+# emulated: wineserver and Wine's own programs (explorer, the tray, reg, taskkill) stay 64-bit.
 #
 # Called:
 #   scripts/wine-rig.sh run [--display :N] -- CMD ARGS...
 #       starts the rig, runs CMD (a Linux command: ctest, a script, ...) with the rig's
 #       environment exported, stops the rig and exits with CMD's status.
 #   scripts/wine-rig.sh exe [--display :N] -- PROGRAM.exe ARGS...
-#       the same for one Windows program, run under the 64-bit Wine loader.
+#       the same for one Windows program, run under the Wine loader.
 #
 # Sourced (for end-to-end tests written in shell):
 #   source scripts/wine-rig.sh
+#   rig_build [TARGET...] # configures RIG_BUILD and builds the targets (all when none given)
 #   rig_start [:N]        # display optional; otherwise the first free one of :90 to :99
 #   rig_run PROGRAM.exe ARGS...   # runs it under Wine, waits, returns its status
 #   rig_spawn PROGRAM.exe ARGS... # starts it in the background; its pid is in RIG_LAST_PID
@@ -30,6 +37,9 @@
 # inherited. So nothing but PATH is needed; rig_start writes the "Browsers" value anyway, so
 # that a real browser on the machine can never be reached instead of the stand-in.
 
+RIG_TOOLCHAIN=${RIG_TOOLCHAIN:-cmake/mingw-i686.cmake}
+RIG_BUILD=${RIG_BUILD:-build/win32}
+RIG_OBJDUMP=${RIG_OBJDUMP:-i686-w64-mingw32-objdump}
 RIG_WINE=${RIG_WINE:-/usr/lib/wine/wine64}
 RIG_WINESERVER=${RIG_WINESERVER:-/usr/lib/wine/wineserver}
 RIG_XVFB_PID=""
@@ -38,6 +48,19 @@ RIG_LAST_PID=""
 RIG_SPAWNED=()
 
 rig_log() { echo "wine-rig: $*" >&2; }
+
+# Run from the repository's top. A Release build, like the shipped one; its Windows-side tests
+# are registered with ctest to run under RIG_WINE.
+rig_build() {
+  mkdir -p "$RIG_BUILD"
+  if ! cmake -S . -B "$RIG_BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/$RIG_TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DQUERLO_WINE="$RIG_WINE" >"$RIG_BUILD/configure.log" 2>&1; then
+    cat "$RIG_BUILD/configure.log" >&2
+    rig_log "configuring $RIG_BUILD failed"
+    return 1
+  fi
+  cmake --build "$RIG_BUILD" -j "${QUERLO_JOBS:-2}" ${1:+--target "$@"}
+}
 
 # Starts Xvfb on $1, or on the first display of :90 to :99 that it can have. Sets DISPLAY.
 # Xvfb writes the display's number to -displayfd once it accepts clients, and ends at once when
@@ -98,7 +121,15 @@ rig_start() {
   rig_make_stand_in
   export WINEPREFIX="$RIG_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  # ~8 s. Without 32-bit Wine it says it cannot start syswow64\rundll32.exe: harmless.
+  # A server that stays until rig_stop. Otherwise it ends a few seconds after the last program,
+  # taking Wine's desktop and its notification area with it, and the next program meets a new
+  # "Wine System Tray" window, drawn differently (with a caption) at another place.
+  mkdir -p "$WINEPREFIX"
+  if ! "$RIG_WINESERVER" -p; then
+    rig_log "wineserver did not start"
+    return 1
+  fi
+  # ~30 s, most of it the 32-bit side's set-up under emulation.
   if ! "$RIG_WINE" wineboot -i >"$RIG_DIR/wineboot.log" 2>&1; then
     rig_log "wineboot failed:"
     cat "$RIG_DIR/wineboot.log" >&2

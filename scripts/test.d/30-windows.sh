@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The Windows builds and the Windows-side tests:
-#   1. the 32-bit product build (everything must compile and link);
-#   2. the same sources for 64-bit Windows, with the tests registered to run under Wine;
+#   1. the 32-bit product build, with its tests registered to run under Wine (the rig,
+#      scripts/wine-rig.sh, names this build and the loader for every stage);
+#   2. the same sources for 64-bit Windows, built only: a check of the pointer-width code;
 #   3. every .exe of both builds may import Windows' own DLLs only;
-#   4. the 64-bit tests run under 64-bit Wine in a throw-away rig (scripts/wine-rig.sh).
-# Build directories: build/win32 and build/win64 (QUERLO_WIN32_BUILD / QUERLO_WIN64_BUILD).
+#   4. the 32-bit tests run under Wine in a throw-away rig.
+# Build directories: build/win32 (the rig's RIG_BUILD) and build/win64 (QUERLO_WIN64_BUILD).
 set -euo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
 jobs=${QUERLO_JOBS:-2}
-win32=${QUERLO_WIN32_BUILD:-build/win32}
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+win32=$RIG_BUILD
 win64=${QUERLO_WIN64_BUILD:-build/win64}
-wine=/usr/lib/wine/wine64
 
 fail() {
   echo "30-windows: FAILED: $*" >&2
@@ -51,11 +53,11 @@ check_imports() {
   echo "30-windows: imports of $count program(s) in $dir: Windows' own DLLs only"
 }
 
-build "$win32" mingw-i686.cmake
-build "$win64" mingw-x86_64.cmake -DQUERLO_WINE="$wine"
-check_imports "$win32" i686-w64-mingw32-objdump
+rig_build || fail "building $win32"
+build "$win64" mingw-x86_64.cmake
+check_imports "$win32" "$RIG_OBJDUMP"
 check_imports "$win64" x86_64-w64-mingw32-objdump
 
-[ -x "$wine" ] || fail "$wine is missing (scripts/install-deps.sh windows)"
-scripts/wine-rig.sh run -- ctest --test-dir "$win64" --output-on-failure --timeout 300 ||
+[ -x "$RIG_WINE" ] || fail "$RIG_WINE is missing (scripts/install-deps.sh windows)"
+scripts/wine-rig.sh run -- ctest --test-dir "$win32" --output-on-failure --timeout 300 ||
   fail "Windows tests under Wine"

@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# The query bar end to end under 64-bit Wine: the real window on a virtual screen, hosted as
-# the tray hosts it, worked through window messages (tests/e2e/bar's driver) and through real
-# mouse and keyboard input (xdotool), and checked against its texts and states, its geometry in
-# the work area, the colours on the screen, the registry, and the addresses that reach the
-# browser stand-in. Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into
-# the repository.
+# The query bar end to end under Wine, in the rig's build (the shipped 32-bit one): the real
+# window on a virtual screen, hosted as the tray hosts it, worked through window messages
+# (tests/e2e/bar's driver) and through real mouse and keyboard input (xdotool), and checked
+# against its texts and states, its geometry in the work area, the colours on the screen, the
+# registry, and the addresses that reach the browser stand-in. Screenshots go to $QUERLO_SHOTS
+# (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
-build=${QUERLO_WIN64_BUILD:-build/win64} # shared with 30-windows.sh, which builds it first
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
 mkdir -p "$shots"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo_bar_host querlo_bar_driver || exit 1
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
+rig_build querlo_bar_host querlo_bar_driver || exit 1
 host_exe=$build/tests/e2e/bar/querlo_bar_host.exe
 driver_exe=$build/tests/e2e/bar/querlo_bar_driver.exe
 
-# shellcheck source=../wine-rig.sh
-source scripts/wine-rig.sh
 rig_start || exit 1
 
 # shellcheck source=../../tests/e2e/checks.sh

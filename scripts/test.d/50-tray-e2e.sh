@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# querlo.exe end to end under 64-bit Wine, on a virtual screen with a fresh registry: the real
-# program beside the shipped Main.txt, worked through real clicks on its notification-area icon
-# and real keys (xdotool), and through window messages (tests/e2e/tray's driver); checked
-# against its windows, the registry, and the addresses that reach the browser stand-in.
-# Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+# querlo.exe end to end under Wine: the 32-bit program from the release archive, beside the
+# shipped Main.txt, on a virtual screen with a fresh registry; worked through real clicks on its
+# notification-area icon and real keys (xdotool), and through window messages (tests/e2e/tray's
+# driver); checked against its windows, the registry, and the addresses that reach the browser
+# stand-in. Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the
+# repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
-build=${QUERLO_TRAY_E2E_BUILD:-build/win64-tray-e2e}
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
 mkdir -p "$shots"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo querlo_tray_driver || exit 1
-exe=$build/src/tray/querlo.exe
-driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
-
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
+build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
+rig_build querlo_tray_driver || exit 1
+driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+# The program under test is the one shipped: querlo.exe from the release archive.
+zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
+  { echo "50-tray-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
+unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
+exe=$build/release/querlo.exe
+
 rig_start || exit 1
 rig_paint_frames
 
@@ -49,9 +52,8 @@ expect_opened() {
 }
 
 # The notification area. Without a system tray on the X screen, Wine shows its own small
-# window of icons, ours the first.
-# Its first cell is ours; the driver gives its centre, since Wine may draw the window a caption
-# of its own, which the X geometry would include.
+# window of icons. Its first cell is ours; the driver gives its centre, since Wine may draw the
+# window a caption of its own, which the X geometry would include.
 icon_x="" icon_y=""
 find_icon() {
   local tray
@@ -359,7 +361,7 @@ drive command exit
 expect_ended "Exit"
 
 echo "--- the release archive"
-if zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ]; then
+if [ -f "$zip_path" ]; then
   check "the archive's name" "$zip_path" "dist/querlo-2.1-win32.zip"
   check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
     "Main.txt README.txt querlo.exe "
