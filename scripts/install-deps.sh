@@ -4,9 +4,9 @@
 set -euo pipefail
 
 linux=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format googletest libgtest-dev
-       libbenchmark-dev)
+       libbenchmark-dev libutfcpp-dev)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-         binutils-mingw-w64-x86-64 wine64 xvfb xdotool imagemagick x11-utils zip)
+         binutils-mingw-w64-x86-64 libutfcpp-dev wine64 xvfb xdotool imagemagick x11-utils zip)
 
 case "${1:-all}" in
   linux) wanted=("${linux[@]}") ;;

@@ -9,6 +9,7 @@
 #include "cli/cli_platform.h"
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/legacy_code_page_iconv.h"
 #include "links/link_reader.h"
 #include "links/list_items.h"
 #include "links/url_builder.h"
@@ -28,8 +29,10 @@ std::string Join(const std::vector<std::string>& words) {
 
 // The bar's state and controls for one run.
 struct Session {
-  Session(const Options& options, std::ostream& error_stream, std::istream& in, bool interactive)
+  Session(const Options& options, std::ostream& error_stream, std::istream& in, bool interactive,
+          const LegacyCodePage& legacy_code_page)
       : err(error_stream),
+        legacy(legacy_code_page),
         ui(error_stream, in, options.answer, interactive),
         terms(Join(options.terms)) {
     globals.link_file = options.link_file;
@@ -41,6 +44,7 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   std::ostream& err;
+  const LegacyCodePage& legacy;
   TerminalUi ui;
   StdFileSystem files;
   HeadlessList list;
@@ -48,7 +52,7 @@ struct Session {
   HeadlessText terms;
   Globals globals;
   BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
+  LinkHost host{ui, files, list, label, globals, members, legacy};
 };
 
 // The bar says nothing when a listing cannot read the file; a terminal user needs to know.
@@ -154,6 +158,9 @@ constexpr const char* kHelp =
     "terms, --yes or --no answers the question about empty terms; else it is asked on the\n"
     "terminal, or answered Yes when there is none. --open also opens the address with\n"
     "xdg-open.\n"
+    "LINKFILE may be UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order\n"
+    "mark; any other file is read in the legacy code page N of --legacy-codepage (default\n"
+    "1252, Western European). Everything is printed as UTF-8.\n"
     "Messages go to standard error as TITLE: TEXT. Exit status: 0 done, 1 a failure was\n"
     "reported or there is nothing to open, 2 a usage error.\n";
 
@@ -175,7 +182,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << kVersion << '\n';
     return 0;
   }
-  Session session(options, err, in, interactive);
+  const auto legacy = IconvCodePage::Open(options.legacy_code_page);
+  if (!legacy) {
+    err << "querlo-links: no converter for code page " << options.legacy_code_page << '\n'
+        << kUsage;
+    return 2;
+  }
+  Session session(options, err, in, interactive, *legacy);
   switch (options.command) {
     case Command::Categories:
       return Categories(session, out);

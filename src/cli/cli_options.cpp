@@ -7,7 +7,8 @@ const char* const kUsage =
     "       querlo-links engines LINKFILE (--category TEXT | --category-at N)\n"
     "       querlo-links url LINKFILE (--category TEXT | --category-at N)\n"
     "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--] [TERMS...]\n"
-    "       querlo-links --help | --version\n";
+    "       querlo-links --help | --version\n"
+    "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
 namespace {
 
@@ -89,6 +90,11 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
   } else if (name == "--open" && url) {
     options_.open = true;
+  } else if (name == "--legacy-codepage") {
+    if (value == nullptr) return Fail(name + " needs a value");
+    ++at;
+    if (!ParseIndex(*value, options_.legacy_code_page) || options_.legacy_code_page == 0)
+      return Fail(name + " needs a code page number, not '" + *value + "'");
   } else {
     Fail("unknown option '" + name + "'");
   }

@@ -25,6 +25,7 @@ struct Options {
   Pick engine;
   Answer answer = Answer::Ask;
   bool open = false;
+  int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
 };
 

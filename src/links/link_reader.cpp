@@ -46,6 +46,14 @@ void SizeDescriptions(LinkHost& host) {
                                    std::string());
 }
 
+// Every reading of the link file comes through here: its bytes decoded to UTF-8 before any
+// reading rule looks for a marker or a line end.
+bool ReadLinkFile(LinkHost& host, std::string& text) {
+  if (!host.files.ReadAll(host.globals.link_file, text)) return false;
+  links::DecodeLinkText(text, host.legacy);
+  return true;
+}
+
 std::size_t NotNegative(int value) {
   return static_cast<std::size_t>(std::max(value, 0));
 }
@@ -86,7 +94,7 @@ void ListEngines(LinkHost& host, std::string_view bytes, std::string_view catego
 // not; entries past the array's end are dropped, so the reading stops there.
 void ReadDescriptions(LinkHost& host) {
   std::string bytes;
-  if (!host.files.ReadAll(host.globals.link_file, bytes)) return;
+  if (!ReadLinkFile(host, bytes)) return;
   LineSplitter lines(bytes);
   const std::size_t header = NotNegative(host.members.category_line);
   if (lines.Skip(header) < header) return;
@@ -120,7 +128,7 @@ bool LoadCategories(LinkHost& host) {
   host.list.Add(kHomePageItem);
   if (!CheckLinkFile(host)) {
     std::string bytes;
-    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+    if (!ReadLinkFile(host, bytes)) {
       host.ui.SetWaitCursor(false);
       return false;
     }
@@ -147,7 +155,7 @@ bool LoadEngines(LinkHost& host) {
   host.list.Add(kUpToCategoriesItem);
   {
     std::string bytes;
-    if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+    if (!ReadLinkFile(host, bytes)) {
       host.ui.SetWaitCursor(false);
       return false;
     }
@@ -168,7 +176,7 @@ std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
   // Counted wide: the header is at most line 32767, but the engines below it may lie further.
   const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
   std::string bytes;
-  if (!host.files.ReadAll(host.globals.link_file, bytes)) {
+  if (!ReadLinkFile(host, bytes)) {
     Tell(host, MsgIcon::Exclamation, kUnreadableText);
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/link_text.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 
@@ -20,6 +21,7 @@ struct LinkHost {
   LabelControl& label;
   Globals& globals;
   BarMembers& members;
+  const LegacyCodePage& legacy;  // for link files that are neither UTF-8 nor UTF-16
 };
 
 // True when the link file cannot be used; the user has been told why.

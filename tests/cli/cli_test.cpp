@@ -233,6 +233,9 @@ TEST(QuerloLinks, UsageErrors) {
       {"url", kEleven, "--category", "Web", "--engine-at", "1", "--yes", "--no"},
       {"url", kEleven, "--category", "Web", "--engine-at", "1", "--later"},
       {"--version", "now"},
+      {"categories", kEleven, "--legacy-codepage"},
+      {"categories", kEleven, "--legacy-codepage", "0"},
+      {"categories", kEleven, "--legacy-codepage", "12345"},
   };
   for (const auto& args : cases) {
     const Outcome run = Cli(args);
@@ -243,6 +246,35 @@ TEST(QuerloLinks, UsageErrors) {
   EXPECT_EQ(Cli({"--version"}).out, "2.1\n");
   EXPECT_EQ(Cli({"--help"}).status, 0);
   EXPECT_EQ(Cli({"--help"}).out.rfind("usage: querlo-links categories LINKFILE\n", 0), 0u);
+}
+
+// A file in an older editor's "ANSI" is read in the code page given, and printed as UTF-8.
+TEST(QuerloLinks, ReadsLegacyFilesInTheCodePageGiven) {
+  const std::string path =
+      ::testing::TempDir() + "querlo-cli-" + std::to_string(::getpid()) + ".cp1251.txt";
+  std::ofstream(path, std::ios::binary)
+      << "\xD1\xEB\xEE\xE2\xE0\xF0\xE8\r\n"  // "Словари" in Windows-1251
+         "Wiki|||https://ru.example/?q=|1|---\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string category, description;
+  } cases[] = {
+      {{"--legacy-codepage", "1251"},
+       "\u0421\u043b\u043e\u0432\u0430\u0440\u0438",
+       "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"},
+      {{},
+       "\u00d1\u00eb\u00ee\u00e2\u00e0\u00f0\u00e8",
+       "\u00d0\u00f3\u00f1\u00f1\u00ea\u00e8\u00e9"},  // Windows-1252, the default
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"categories", path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Cli(args).out, "Querlo Home Page\n" + c.category + "\n");
+    args = {"engines", path, "--category-at", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Cli(args).out, "Wiki\t" + c.description + "\n");
+  }
+  std::remove(path.c_str());
 }
 
 TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
