@@ -47,8 +47,8 @@ expect_opened() {
 windows_path() { "$RIG_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # A link file as today's Notepad saves it: UTF-8 without a byte-order mark, CR LF line ends.
-write_links() {
-  printf '%s\r\n' "Wörterbücher" \
+write_links() { # FILE [CATEGORY]
+  printf '%s\r\n' "${2:-Wörterbücher}" \
     "Duden|||https://d.example/?q=|1|---Deutsch: Wörter und Grammatik" \
     "Λεξικό|||https://l.example/?q=|1|---Ελληνικά λεξικά" \
     "辞書|||https://j.example/?q=|1|---日本語の辞書" >"$1"
@@ -71,13 +71,72 @@ bar pick 1
 read -r x y < <(driver_exe=$bar_driver ask where text)
 xdotool mousemove "$x" "$y" click 1
 sleep 0.3
-xdotool type --delay 60 "Zürich Ελλάδα 東京"
+xdotool type --delay 150 "Zürich Ελλάδα 東京"
 texts terms "Zürich Ελλάδα 東京"
 shot bar
 xdotool key Return
 expect_opened 1 "https://d.example/?q=Zürich+Ελλάδα+東京"
 bar host quit
 wait "$host_pid" 2>/dev/null
+
+echo "--- the program in a folder with a Cyrillic name finds its Main.txt there"
+app=$RIG_DIR/Программы/Querlo
+mkdir -p "$app"
+cp "$exe" "$app/querlo.exe"
+write_links "$app/Main.txt"
+start_querlo() {
+  rig_spawn "$app/querlo.exe"
+  querlo_pid=$RIG_LAST_PID
+}
+expect_ended() {
+  local status=running
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$querlo_pid" 2>/dev/null; then
+      wait "$querlo_pid" 2>/dev/null
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  check "$1: the program ends with status 0" "$status" "0"
+}
+# The tray drops clicks until its start-up has finished: a left press on the icon until the bar
+# shows.
+open_bar() {
+  for _ in $(seq 1 10); do
+    "$RIG_WINE" "$tray_driver" notify 513 >/dev/null 2>&1
+    if "$RIG_WINE" "$tray_driver" expect bar visible >/dev/null 2>&1; then
+      pass "a left press on the icon shows the bar"
+      return 0
+    fi
+  done
+  fail "a left press on the icon shows the bar"
+}
+start_querlo
+open_bar
+tray expect dialog Querlo absent
+texts items "Querlo Home Page|Wörterbücher" -- setting System Links ""
+shot cyrillic-folder
+tray command exit
+expect_ended "Exit"
+
+echo "--- Open Link File under a path with a CJK character, found again at the next start"
+mkdir -p "$RIG_DIR/王"
+write_links "$RIG_DIR/王/链接.txt" "Ελληνικά"
+chosen=$(windows_path "$RIG_DIR/王/链接.txt")
+start_querlo
+open_bar
+tray command open
+texts choose "Querlo Link File To Open" "$chosen" -- items "Querlo Home Page|Ελληνικά" -- \
+  setting System Links "$chosen"
+tray command exit
+expect_ended "Exit"
+start_querlo
+open_bar
+texts items "Querlo Home Page|Ελληνικά"
+shot cjk-link-file
+tray command exit
+expect_ended "Exit"
 
 echo "unicode end to end: $failed failed"
 [ "$failed" -eq 0 ]

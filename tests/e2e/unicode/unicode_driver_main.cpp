@@ -9,6 +9,7 @@
 //   terms EXACT              the bar's text box
 //   message TITLE EXACT      a dialog titled TITLE shows the static text EXACT
 //   choose TITLE PATH        types PATH into the open-file dialog TITLE and presses Open
+//   setting SECTION KEY EXACT  HKCU\Software\Querlo\SECTION, value KEY (empty when absent)
 //
 // Every check waits a few seconds and prints one PASS or FAIL line; the exit status is 1 when
 // any check failed.
@@ -106,6 +107,19 @@ void Expect(const std::string& what, const std::function<std::wstring()>& read,
   Check(ok, what + " is '" + Utf8(expected) + "'", ok ? "" : "got '" + Utf8(seen) + "'");
 }
 
+std::wstring Setting(const std::wstring& section, const std::wstring& key) {
+  const std::wstring path = L"Software\\Querlo\\" + section;
+  wchar_t value[2048] = {};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+    return std::wstring();
+  const LONG got = RegQueryValueExW(handle, key.c_str(), nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(handle);
+  return got == ERROR_SUCCESS ? std::wstring(value) : std::wstring();
+}
+
 void Choose(const std::wstring& title, const std::wstring& path) {
   HWND dialog = nullptr;
   querlo::e2e::WaitFor([&] { return (dialog = Dialog(title)) != nullptr; }, 5000);
@@ -150,6 +164,12 @@ int Run(const std::vector<std::wstring>& args) {
           return DialogShows(dialog, b) ? b : std::wstring(L"(other texts)");
         },
         b);
+    return 0;
+  }
+  if (command == L"setting") {
+    const std::wstring expected = args.size() > 3 ? args[3] : L"";
+    Expect(
+        "the setting " + Utf8(a) + "/" + Utf8(b), [&] { return Setting(a, b); }, expected);
     return 0;
   }
   if (command == L"choose") {
