@@ -59,6 +59,10 @@ unsigned Win32CodePage::SystemLegacyNumber() {
   return got > 0 && number != CP_ACP && number != CP_UTF8 ? number : kFallbackCodePage;
 }
 
+bool Win32CodePage::TextsAreUtf8() const {
+  return GetACP() == CP_UTF8;
+}
+
 std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
   if (bytes.empty()) return std::string();
   std::wstring wide = Strict(number_, bytes);

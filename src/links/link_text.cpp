@@ -54,6 +54,7 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 }  // namespace
 
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
+  if (!legacy.TextsAreUtf8()) return;
   if (StartsWith(bytes, kUtf8Mark)) {
     bytes.erase(0, kUtf8Mark.size());
     if (!utf8::is_valid(bytes.begin(), bytes.end())) bytes = utf8::replace_invalid(bytes);

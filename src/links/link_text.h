@@ -15,6 +15,9 @@ class LegacyCodePage {
   // The UTF-8 of `bytes`. A byte that is no character of the code page (or a character cut
   // off at the end) becomes U+FFFD, and the bytes after it still decode.
   virtual std::string ToUtf8(std::string_view bytes) const = 0;
+  // False where the program's own texts are not UTF-8 (a Windows older than 10 version 1903
+  // ignores the manifest's UTF-8 code page): link files are then read byte for byte, as before.
+  virtual bool TextsAreUtf8() const { return true; }
 };
 
 namespace links {
@@ -24,6 +27,7 @@ namespace links {
 //   - UTF-16 LE or BE with a byte-order mark: converted (lone surrogates become U+FFFD);
 //   - UTF-8 without a mark: left as it is;
 //   - anything else: legacy text, converted by `legacy`.
+// Where `legacy` says the program's texts are not UTF-8, the bytes are left as they are.
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy);
 
 }  // namespace links

@@ -149,6 +149,22 @@ TEST(LinkText, BytesThatDoNotDecodeShowTheReplacementCharacter) {
   EXPECT_EQ(cut_off, r);
 }
 
+// Where the program's texts are not UTF-8 (an older Windows), the file is read as it stands.
+TEST(LinkText, BytesStayAsTheyAreWhereTextsAreNotUtf8) {
+  struct AnsiSystem : fakes::Latin1CodePage {
+    bool TextsAreUtf8() const override { return false; }
+  } ansi;
+  for (const std::string bytes : {"W\xF6rter|||x\r\n",
+                                  "\xEF\xBB\xBF"
+                                  "a",
+                                  "\xFF\xFE"
+                                  "a"}) {
+    std::string text = bytes;
+    links::DecodeLinkText(text, ansi);
+    EXPECT_EQ(text, bytes);
+  }
+}
+
 TEST(IconvCodePage, UnknownCodePagesHaveNoConverter) {
   EXPECT_FALSE(IconvCodePage::Open(0));
   EXPECT_FALSE(IconvCodePage::Open(12345));

@@ -12,6 +12,7 @@ namespace {
 // the locale's, or "ANSI" link files would be read as UTF-8.
 TEST(Win32CodePage, LegacyCodePageIsTheLocalesNotTheProcesss) {
   EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+  EXPECT_TRUE(Win32CodePage(1252).TextsAreUtf8());
   const unsigned legacy = Win32CodePage::SystemLegacyNumber();
   EXPECT_NE(legacy, static_cast<unsigned>(CP_UTF8));
   EXPECT_TRUE(IsValidCodePage(legacy)) << legacy;
