@@ -12,7 +12,8 @@ namespace querlo {
 
 QueryBar::QueryBar(const BarWidgets& widgets, const BarServices& services)
     : w_(widgets), s_(services), links_{services.ui,    services.files,   widgets.combo1,
-                                        widgets.label1, services.globals, members_} {
+                                        widgets.label1, services.globals, members_,
+                                        services.legacy} {
   w_.combo1.SetClickHandler([this] { OnListClick(); });
 }
 

@@ -36,6 +36,7 @@ struct BarServices {
   SettingsStore& settings;
   const FileSystem& files;
   Globals& globals;
+  const LegacyCodePage& legacy;  // link files in the system's code page before UTF-8
 };
 
 class QueryBar {

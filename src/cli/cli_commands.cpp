@@ -11,6 +11,7 @@
 #include "cli/cli_platform.h"
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/legacy_code_page_iconv.h"
 #include "links/link_check.h"
 #include "links/link_reader.h"
 #include "links/list_items.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr const char* kNoEngineText = "No Specific Search Engine Selected";
 
-// Whether the reader decodes encodings; only then is a file in the legacy code page a finding.
-constexpr bool kReaderDecodesEncodings = false;
-
 std::string Join(const std::vector<std::string>& words) {
   std::string joined;
   for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
@@ -34,8 +32,10 @@ std::string Join(const std::vector<std::string>& words) {
 
 // The bar's state and controls for one run.
 struct Session {
-  Session(const Options& options, std::ostream& error_stream, std::istream& in, bool interactive)
+  Session(const Options& options, std::ostream& error_stream, std::istream& in, bool interactive,
+          const LegacyCodePage& legacy_code_page)
       : err(error_stream),
+        legacy(legacy_code_page),
         ui(error_stream, in, options.answer, interactive),
         terms(Join(options.terms)) {
     globals.link_file = options.link_file;
@@ -47,6 +47,7 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   std::ostream& err;
+  const LegacyCodePage& legacy;
   TerminalUi ui;
   StdFileSystem files;
   HeadlessList list;
@@ -54,7 +55,7 @@ struct Session {
   HeadlessText terms;
   Globals globals;
   BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
+  LinkHost host{ui, files, list, label, globals, members, legacy};
 };
 
 // The bar says nothing when a listing cannot read the file; a terminal user needs to know.
@@ -217,10 +218,11 @@ int Url(Session& s, const Options& options, std::ostream& out) {
   return Go(s, options, picked, out);
 }
 
-// The findings of the linter, and the encoding's, which looks at the bytes as stored.
-std::vector<links::Finding> Findings(const std::string& bytes) {
-  std::vector<links::Finding> findings = links::CheckLinkText(bytes);
-  if (kReaderDecodesEncodings && IsLegacyEncoded(bytes)) {
+// The findings of the linter over the decoded text, and the encoding's: a file read in the
+// legacy code page reads differently on a machine of another language.
+std::vector<links::Finding> Findings(const std::string& text, bool legacy) {
+  std::vector<links::Finding> findings = links::CheckLinkText(text);
+  if (legacy) {
     const auto after = std::find_if(findings.begin(), findings.end(),
                                     [](const links::Finding& f) { return f.line > 0; });
     findings.insert(after, links::LegacyEncodingFinding());
@@ -230,13 +232,15 @@ std::vector<links::Finding> Findings(const std::string& bytes) {
 
 int Check(Session& s, const Options& options, std::ostream& out) {
   if (CheckLinkFile(s.host)) return 1;
-  std::string bytes;
-  const ReadResult read = ReadLinkFile(s.host, bytes);
+  std::string text;
+  links::TextEncoding encoding = links::TextEncoding::Utf8;
+  const ReadResult read = ReadLinkFile(s.host, text, &encoding);
   if (read != ReadResult::Done) {
     s.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kProductName, UnreadText(read));
     return 1;
   }
-  const std::vector<links::Finding> findings = Findings(bytes);
+  const std::vector<links::Finding> findings =
+      Findings(text, s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy);
   if (options.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& f : findings)
@@ -264,6 +268,9 @@ constexpr const char* kHelp =
     "xdg-open.\n"
     "A tab, CR, LF or backslash in an item is printed as \\t, \\r, \\n or \\\\, and TEXT\n"
     "matches the item as printed. --json writes one JSON document instead.\n"
+    "LINKFILE may be UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order\n"
+    "mark; any other file is read in the legacy code page N of --legacy-codepage (default\n"
+    "1252, Western European). Everything is printed as UTF-8.\n"
     "Messages go to standard error as TITLE: TEXT. Exit status: 0 done, 1 a failure was\n"
     "reported, there is nothing to open, or check found something, 2 a usage error.\n";
 
@@ -287,7 +294,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kVersion << '\n';
     return 0;
   }
-  Session session(options, err, in, interactive);
+  const auto legacy = IconvCodePage::Open(options.legacy_code_page);
+  if (!legacy) {
+    err << "querlo-links: no converter for code page " << options.legacy_code_page << '\n'
+        << kUsage;
+    return 2;
+  }
+  Session session(options, err, in, interactive, *legacy);
   switch (options.command) {
     case Command::Categories:
       return Categories(session, options, out);

@@ -9,7 +9,8 @@ const char* const kUsage =
     "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--json]\n"
     "                    [--] [TERMS...]\n"
     "       querlo-links check LINKFILE [--json]\n"
-    "       querlo-links --help | --version\n";
+    "       querlo-links --help | --version\n"
+    "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
 namespace {
 
@@ -95,6 +96,11 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.open = true;
   } else if (name == "--json") {
     options_.json = true;
+  } else if (name == "--legacy-codepage") {
+    if (value == nullptr) return Fail(name + " needs a value");
+    ++at;
+    if (!ParseIndex(*value, options_.legacy_code_page) || options_.legacy_code_page == 0)
+      return Fail(name + " needs a code page number, not '" + *value + "'");
   } else {
     Fail("unknown option '" + name + "'");
   }

@@ -25,7 +25,8 @@ struct Options {
   Pick engine;
   Answer answer = Answer::Ask;
   bool open = false;
-  bool json = false;  // one JSON document on standard output instead of lines
+  bool json = false;            // one JSON document on standard output instead of lines
+  int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
 };
 

@@ -1,7 +1,5 @@
 #include "cli/cli_output.h"
 
-#include <utf8cpp/utf8.h>
-
 #include <ostream>
 
 namespace querlo::cli {
@@ -32,12 +30,6 @@ std::string Escape(std::string_view text) {
 
 void WriteJson(std::ostream& out, const nlohmann::json& document) {
   out << document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
-bool IsLegacyEncoded(std::string_view bytes) {
-  const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  if (starts("\xFF\xFE") || starts("\xFE\xFF")) return false;
-  return !utf8::is_valid(bytes.begin(), bytes.end());
 }
 
 }  // namespace querlo::cli

@@ -16,8 +16,4 @@ std::string Escape(std::string_view text);
 // the legacy code page) has each bad byte replaced by U+FFFD, as JSON holds only Unicode.
 void WriteJson(std::ostream& out, const nlohmann::json& document);
 
-// True when the bytes are neither valid UTF-8 nor UTF-16 with a byte-order mark: a reader
-// that decodes encodings takes such a file in the legacy code page.
-bool IsLegacyEncoded(std::string_view bytes);
-
 }  // namespace querlo::cli

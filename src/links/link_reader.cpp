@@ -1,6 +1,7 @@
 #include "links/link_reader.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "build_settings.h"
@@ -107,8 +108,16 @@ void ReadDescriptions(LinkHost& host) {
 
 }  // namespace
 
-ReadResult ReadLinkFile(LinkHost& host, std::string& text) {
-  return host.files.Read(host.globals.link_file, kMaxLinkFileBytes, text);
+ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding) {
+  const ReadResult read = host.files.Read(host.globals.link_file, kMaxLinkFileBytes, text);
+  if (read != ReadResult::Done) return read;
+  if (encoding != nullptr) *encoding = links::EncodingOf(text);
+  try {
+    links::DecodeLinkText(text, host.legacy);  // legacy text may grow to three times its size
+  } catch (const std::bad_alloc&) {
+    return ReadResult::NoMemory;
+  }
+  return ReadResult::Done;
 }
 
 std::string UnreadText(ReadResult result) {

@@ -8,6 +8,7 @@
 
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/link_text.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 
@@ -21,6 +22,7 @@ struct LinkHost {
   LabelControl& label;
   Globals& globals;
   BarMembers& members;
+  const LegacyCodePage& legacy;  // for link files that are neither UTF-8 nor UTF-16
 };
 
 // The most a link file may hold. Far beyond any list a person keeps (a link file of a thousand
@@ -28,8 +30,9 @@ struct LinkHost {
 // space is already split up, finds room for it and for what is read from it.
 constexpr std::uint64_t kMaxLinkFileBytes = 64u << 20;
 
-// Every reading of the link file goes through here: the whole file as text, or why not.
-ReadResult ReadLinkFile(LinkHost& host, std::string& text);
+// Every reading of the link file goes through here: the whole file as UTF-8 text, or why not.
+// `encoding`, where given, receives how the file's bytes were encoded.
+ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding = nullptr);
 
 // "The link file could not be read.", with the reason where there is one to give.
 std::string UnreadText(ReadResult result);

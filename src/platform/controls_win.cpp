@@ -165,16 +165,18 @@ HBRUSH SubclassedWindow::CtlColour(HDC) {
   return nullptr;
 }
 
+// Subclassed wide, like the message loop (see DispatchOne): only the key and mouse messages are
+// looked at here, and every other message reaches the control unconverted.
 void SubclassedWindow::Attach(HWND window) {
   hwnd_ = window;
   SetPropA(window, kObjectProperty, this);
   original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 }
 
 void SubclassedWindow::Detach() {
   if (hwnd_ == nullptr) return;
-  SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   RemovePropA(hwnd_, kObjectProperty);
   hwnd_ = nullptr;
 }
@@ -184,17 +186,17 @@ LRESULT SubclassedWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 LRESULT SubclassedWindow::CallOriginal(UINT message, WPARAM wparam, LPARAM lparam) {
-  return CallWindowProcA(original_, hwnd_, message, wparam, lparam);
+  return CallWindowProcW(original_, hwnd_, message, wparam, lparam);
 }
 
 LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
   SubclassedWindow* self = Of(window);
-  if (self == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   if (message == WM_NCDESTROY) {
     const WNDPROC original = self->original_;
     self->Detach();
-    return CallWindowProcA(original, window, message, wparam, lparam);
+    return CallWindowProcW(original, window, message, wparam, lparam);
   }
   return self->OnMessage(message, wparam, lparam);
 }

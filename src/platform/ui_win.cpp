@@ -113,7 +113,7 @@ bool ShowWaitCursorIfOn() {
 // A WM_QUIT met here belongs to the main loop: it is posted again for it and the pump ends.
 void Win32Ui::PumpEvents() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
@@ -151,20 +151,24 @@ void RemoveDialogWindow(HWND window) {
                          g_dialog_windows.end());
 }
 
+// Messages are taken and dispatched wide, and the controls are subclassed wide: a typed
+// character then reaches the text box as the character itself. Through the ANSI calls it would
+// pass the keyboard's legacy code page on the way, whatever the manifest says, and every
+// character outside it would arrive as "?" or a look-alike.
 void DispatchOne(MSG& message) {
   HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root != nullptr && IsDialogWindow(root)) {
     if (MoveFocusOnTab(root, message)) return;
-    if (IsDialogMessageA(root, &message)) return;
+    if (IsDialogMessageW(root, &message)) return;
   }
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 int RunMessageLoop() {
   MSG message;
   for (;;) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return 1;
     DispatchOne(message);

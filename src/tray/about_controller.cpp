@@ -6,7 +6,7 @@
 namespace querlo {
 
 std::string CopyrightLine() {
-  return std::string(1, '\xA9') + kCopyrightText;
+  return "\u00a9" + std::string(kCopyrightText);
 }
 
 AboutController::AboutController(AboutWindow& window, Ui& ui, WindowSystem& window_system,

@@ -25,7 +25,8 @@ class AboutWindow {
   virtual void Unload() = 0;
 };
 
-// Label4: the copyright sign (169 in the ANSI code page) directly followed by the copyright text.
+// Label4: the copyright sign (U+00A9, in UTF-8 like every text) directly followed by the
+// copyright text.
 std::string CopyrightLine();
 
 class AboutController {

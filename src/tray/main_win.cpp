@@ -16,6 +16,7 @@
 #include "bar/bar_host.h"
 #include "bar/bar_window_win.h"
 #include "globals.h"
+#include "links/legacy_code_page_win.h"
 #include "platform/file_system_win.h"
 #include "settings/settings_registry_win.h"
 #include "tray/about_box_win.h"
@@ -92,8 +93,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32Ui ui;
   Win32WindowSystem window_system;
   Win32FileSystem files;
+  const Win32CodePage legacy(Win32CodePage::SystemLegacyNumber());
   RegistrySettingsStore settings;
-  BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals}));
+  BarHost bar(
+      MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy}));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,

@@ -71,6 +71,7 @@ struct BarRig {
   fakes::FakeWindowSystem windows;
   fakes::FakeSettings settings;
   fakes::FakeFiles files;
+  fakes::Latin1CodePage legacy;
   Globals globals;
   fakes::FakeForm form;
   fakes::FakeList combo;
@@ -79,7 +80,7 @@ struct BarRig {
   fakes::FakeButton go;
   fakes::FakeButton min;
   QueryBar bar{BarWidgets{form, combo, label, text, go, min},
-               BarServices{ui, windows, settings, files, globals}};
+               BarServices{ui, windows, settings, files, globals, legacy}};
 };
 
 class BarTest : public ::testing::Test, protected BarRig {};

@@ -123,7 +123,7 @@ TEST_F(BarTest, ConstructorRegistersTheClickHandlerAndDestructorRemovesIt) {
   EXPECT_TRUE(combo.on_click);
   {
     QueryBar other{BarWidgets{form, combo, label, text, go, min},
-                   BarServices{ui, windows, settings, files, globals}};
+                   BarServices{ui, windows, settings, files, globals, legacy}};
     EXPECT_TRUE(combo.on_click);
   }
   EXPECT_FALSE(combo.on_click);

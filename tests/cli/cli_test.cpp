@@ -240,6 +240,9 @@ TEST(QuerloLinks, UsageErrors) {
       {"check"},
       {"check", kEleven, "--category", "Web"},
       {"check", kEleven, "--yes"},
+      {"categories", kEleven, "--legacy-codepage"},
+      {"categories", kEleven, "--legacy-codepage", "0"},
+      {"categories", kEleven, "--legacy-codepage", "12345"},
   };
   for (const auto& args : cases) {
     const Outcome run = Cli(args);
@@ -250,6 +253,38 @@ TEST(QuerloLinks, UsageErrors) {
   EXPECT_EQ(Cli({"--version"}).out, "2.1\n");
   EXPECT_EQ(Cli({"--help"}).status, 0);
   EXPECT_EQ(Cli({"--help"}).out.rfind("usage: querlo-links categories LINKFILE [--json]\n", 0), 0u);
+}
+
+// A file in an older editor's "ANSI" is read in the code page given, and printed as UTF-8.
+TEST(QuerloLinks, ReadsLegacyFilesInTheCodePageGiven) {
+  const std::string path =
+      ::testing::TempDir() + "querlo-cli-" + std::to_string(::getpid()) + ".cp1251.txt";
+  std::ofstream(path, std::ios::binary)
+      << "\xD1\xEB\xEE\xE2\xE0\xF0\xE8\r\n"  // "Словари" in Windows-1251
+         "Wiki|||https://ru.example/?q=|1|---\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string category, description;
+  } cases[] = {
+      {{"--legacy-codepage", "1251"},
+       "\u0421\u043b\u043e\u0432\u0430\u0440\u0438",
+       "\u0420\u0443\u0441\u0441\u043a\u0438\u0439"},
+      {{},
+       "\u00d1\u00eb\u00ee\u00e2\u00e0\u00f0\u00e8",
+       "\u00d0\u00f3\u00f1\u00f1\u00ea\u00e8\u00e9"},  // Windows-1252, the default
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"categories", path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Cli(args).out, "Querlo Home Page\n" + c.category + "\n");
+    args = {"engines", path, "--category-at", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Cli(args).out, "Wiki\t" + c.description + "\n");
+  }
+  const Outcome check = Cli({"check", path, "--legacy-codepage", "1251"});
+  EXPECT_EQ(check.out.rfind("0: legacy-encoding: ", 0), 0u) << check.out;
+  EXPECT_EQ(check.status, 1);
+  std::remove(path.c_str());
 }
 
 TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
@@ -451,19 +486,6 @@ TEST(QuerloLinks, CheckReportsFindingsOneALine) {
   const Outcome missing = Cli({"check", kFixtures + "/no-such-file.txt"});
   EXPECT_EQ(missing.err, "Error!: Database Link File does not exist\n");
   EXPECT_EQ(missing.status, 1);
-}
-
-TEST(QuerloLinks, LegacyEncodingIsNeitherUtf8NorUtf16WithAMark) {
-  const struct {
-    std::string bytes;
-    bool legacy;
-  } cases[] = {
-      {"plain ASCII", false}, {"caf\xC3\xA9", false},
-      {"caf\xE9", true},      {std::string("\xFF\xFEW\0e\0", 6), false},
-      {"\xFE\xFF\0W", false}, {"\xEF\xBB\xBFWeb", false},
-      {"\xC3", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsLegacyEncoded(c.bytes), c.legacy) << c.bytes;
 }
 
 }  // namespace

@@ -32,11 +32,15 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
   }
 }
 
+// The text in UTF-8, as the program keeps it. Read wide: an ANSI read would pass the driver's
+// own code page, which has not every character.
 inline std::string Text(HWND window) {
-  char buffer[2048];
-  const LRESULT length =
-      SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  wchar_t wide[2048];
+  const LRESULT length = SendMessageW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(wide));
+  char buffer[8192];
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, length > 0 ? static_cast<int>(length) : 0,
+                                        buffer, sizeof buffer, nullptr, nullptr);
+  return std::string(buffer, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
 }
 
 // Several commands may be given at once, separated by "--", since Wine starts a program slowly.

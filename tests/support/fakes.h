@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "links/link_text.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 #include "platform/window_system.h"
@@ -314,6 +315,24 @@ class FakeSettings : public SettingsStore {
 };
 
 // Files held in memory: path -> bytes. A path listed in `unreadable` exists but cannot be read.
+// Legacy text as ISO 8859-1: every byte is the character of the same number.
+class Latin1CodePage : public LegacyCodePage {
+ public:
+  std::string ToUtf8(std::string_view bytes) const override {
+    std::string text;
+    for (const char byte : bytes) {
+      const auto code = static_cast<unsigned char>(byte);
+      if (code < 0x80) {
+        text += byte;
+      } else {
+        text += static_cast<char>(0xC0 | code >> 6);
+        text += static_cast<char>(0x80 | (code & 0x3F));
+      }
+    }
+    return text;
+  }
+};
+
 class FakeFiles : public FileSystem {
  public:
   std::map<std::string, std::string> files;

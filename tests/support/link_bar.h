@@ -22,7 +22,8 @@ struct Bar {
   fakes::FakeText terms;
   Globals globals;
   BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
+  fakes::Latin1CodePage legacy;
+  LinkHost host{ui, files, list, label, globals, members, legacy};
   std::vector<bool> suppressed_at_click;  // gSuppressClick as each Click saw it
 
   explicit Bar(const std::string& bytes) {

@@ -46,7 +46,7 @@ TEST_F(AboutTest, LoadSetsIconTextsAndCentresByTheInnerSize) {
   EXPECT_EQ(window.icon, 0x2002u);
   ASSERT_EQ(window.texts.size(), 2u);
   EXPECT_EQ(window.texts[0].first, AboutControl::Label4);
-  EXPECT_EQ(window.texts[0].second, "\xA9 2026 The Querlo developers");
+  EXPECT_EQ(window.texts[0].second, "\xC2\xA9 2026 The Querlo developers");
   EXPECT_EQ(window.texts[1].first, AboutControl::Label5);
   EXPECT_EQ(window.texts[1].second, "Support: support@querlo.example");
   EXPECT_EQ(window.left, 5385);  // (15360 - 4590) / 2

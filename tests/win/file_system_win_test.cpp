@@ -63,5 +63,28 @@ TEST_F(WinFiles, ReadsWholeFiles) {
   EXPECT_FALSE(files_.ReadAll(dir_ + "\\missing.txt", bytes));
 }
 
+// With the manifest's UTF-8 code page the ...A calls and fopen take paths in any script; the
+// wide call sees the same file under the same name, so nothing was lost on the way.
+TEST_F(WinFiles, PathsInAnyScript) {
+  const struct {
+    const char* name;
+    const wchar_t* wide_name;
+  } cases[] = {
+      {"\u738b.txt", L"\u738b.txt"},
+      {"\u0421\u043b\u043e\u0432\u0430.txt", L"\u0421\u043b\u043e\u0432\u0430.txt"},
+      {"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1.txt", L"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Make(c.name, FILE_ATTRIBUTE_NORMAL);
+    const std::wstring wide = std::wstring(dir_.begin(), dir_.end()) + L"\\" + c.wide_name;
+    EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    EXPECT_TRUE(files_.Exists(path)) << c.name;
+    std::string bytes;
+    EXPECT_TRUE(files_.ReadAll(path, bytes)) << c.name;
+    EXPECT_EQ(bytes, "[Web]\r\n") << c.name;
+    DeleteFileA(path.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace querlo

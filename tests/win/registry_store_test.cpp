@@ -43,7 +43,8 @@ TEST_F(RegistryStore, RoundTripsValues) {
                                 "",
                                 " padded ",
                                 std::string(5000, 'x'),
-                                "\xE9t\xE9"};
+                                "\u00e9t\u00e9",  // every text is UTF-8
+                                "C:\\Users\\\u738b\\Querlo\\Main.txt"};
   int n = 0;
   for (const std::string& value : values)
     store_.Write(app_, "System", "k" + std::to_string(n++), value);

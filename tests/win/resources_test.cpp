@@ -30,12 +30,13 @@ std::string Utf16(const std::string& ascii) {
   return out;
 }
 
-TEST(Resources, ManifestAsksForVisualStylesAndSystemDpiAwareness) {
+TEST(Resources, ManifestAsksForVisualStylesSystemDpiAwarenessAndUtf8) {
   const std::string manifest = ResourceBytes(MAKEINTRESOURCEA(24), 1);  // RT_MANIFEST
   ASSERT_FALSE(manifest.empty());
   EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
             std::string::npos);
   EXPECT_NE(manifest.find("<dpiAware>true</dpiAware>"), std::string::npos);
+  EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos);
 }
 
 TEST(Resources, VersionInformationNamesTheProduct) {

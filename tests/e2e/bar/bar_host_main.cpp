@@ -15,6 +15,7 @@
 #include "bar/bar_window_win.h"
 #include "globals.h"
 #include "host_commands.h"
+#include "links/legacy_code_page_win.h"
 #include "platform/file_system_win.h"
 #include "settings/settings_registry_win.h"
 
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
   Win32WindowSystem windows;
   RegistrySettingsStore settings;
   Win32FileSystem files;
-  BarHost host(MakeBarWindowFactory(BarServices{ui, windows, settings, files, globals}));
+  const Win32CodePage legacy(Win32CodePage::SystemLegacyNumber());
+  BarHost host(MakeBarWindowFactory(BarServices{ui, windows, settings, files, globals, legacy}));
   if (CreateControlWindow(host) == nullptr) {
     std::fprintf(stderr, "querlo_bar_host: no control window\n");
     return 1;

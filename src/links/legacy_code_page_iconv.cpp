@@ -1,0 +1,53 @@
+#include "links/legacy_code_page_iconv.h"
+
+#include <cerrno>
+#include <string>
+
+namespace querlo {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+}  // namespace
+
+std::unique_ptr<IconvCodePage> IconvCodePage::Open(int number) {
+  if (number <= 0) return nullptr;
+  // glibc knows most Windows code pages as CPnnnn; a few only as WINDOWS-nnnn.
+  for (const char* prefix : {"CP", "WINDOWS-"}) {
+    const iconv_t converter = iconv_open("UTF-8", (prefix + std::to_string(number)).c_str());
+    if (converter != kNoConverter)
+      return std::unique_ptr<IconvCodePage>(new IconvCodePage(converter));
+  }
+  return nullptr;
+}
+
+IconvCodePage::~IconvCodePage() {
+  iconv_close(converter_);
+}
+
+std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 2);
+  iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
+  std::size_t in_left = bytes.size();
+  char chunk[4096];
+  while (in_left > 0) {
+    char* out = chunk;
+    std::size_t out_left = sizeof chunk;
+    const std::size_t done = iconv(converter_, &in, &in_left, &out, &out_left);
+    text.append(chunk, static_cast<std::size_t>(out - chunk));
+    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    // EILSEQ: no character of the code page; EINVAL: a character cut off at the end. Either
+    // way one byte is shown as U+FFFD and the conversion goes on after it.
+    text += kReplacement;
+    ++in;
+    --in_left;
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  }
+  return text;
+}
+
+}  // namespace querlo

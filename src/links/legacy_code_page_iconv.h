@@ -1,0 +1,28 @@
+// Legacy text converted with iconv: the Linux side of the legacy code page (querlo-links and
+// the tests).
+#pragma once
+
+#include <iconv.h>
+
+#include <memory>
+
+#include "links/link_text.h"
+
+namespace querlo {
+
+class IconvCodePage : public LegacyCodePage {
+ public:
+  // The converter for Windows code page `number` (1252, 932, ...); null when iconv has none.
+  static std::unique_ptr<IconvCodePage> Open(int number);
+  ~IconvCodePage() override;
+  IconvCodePage(const IconvCodePage&) = delete;
+  IconvCodePage& operator=(const IconvCodePage&) = delete;
+
+  std::string ToUtf8(std::string_view bytes) const override;
+
+ private:
+  explicit IconvCodePage(iconv_t converter) : converter_(converter) {}
+  iconv_t converter_;
+};
+
+}  // namespace querlo

@@ -1,0 +1,73 @@
+#include "links/legacy_code_page_win.h"
+
+#include <windows.h>
+
+namespace querlo {
+
+namespace {
+
+constexpr unsigned kFallbackCodePage = 1252;
+constexpr wchar_t kReplacement = 0xFFFD;
+
+// The characters of `bytes` in code page `number`, or an empty text when some byte is no
+// character of it.
+std::wstring Strict(unsigned number, std::string_view bytes) {
+  const int size = static_cast<int>(bytes.size());
+  const int length =
+      MultiByteToWideChar(number, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(number, MB_ERR_INVALID_CHARS, bytes.data(), size, &wide[0], length);
+  return wide;
+}
+
+// One character at a time (a lead byte and its trail byte together), so that each byte that
+// does not decode becomes U+FFFD and the rest of the file still reads.
+std::wstring CharacterByCharacter(unsigned number, std::string_view bytes) {
+  std::wstring wide;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const bool lead = IsDBCSLeadByteEx(number, static_cast<BYTE>(bytes[at])) != 0;
+    std::size_t length = lead && at + 1 < bytes.size() ? 2 : 1;
+    std::wstring character = Strict(number, bytes.substr(at, length));
+    if (character.empty() && length == 2) {
+      length = 1;  // a lead byte whose trail byte is no partner: only the lead byte is lost
+    }
+    wide += character.empty() ? std::wstring(1, kReplacement) : character;
+    at += length;
+  }
+  return wide;
+}
+
+std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0)
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], length, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
+unsigned Win32CodePage::SystemLegacyNumber() {
+  DWORD number = 0;
+  const int got =
+      GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                     reinterpret_cast<LPWSTR>(&number), sizeof number / sizeof(wchar_t));
+  return got > 0 && number != CP_ACP && number != CP_UTF8 ? number : kFallbackCodePage;
+}
+
+bool Win32CodePage::TextsAreUtf8() const {
+  return GetACP() == CP_UTF8;
+}
+
+std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
+  if (bytes.empty()) return std::string();
+  std::wstring wide = Strict(number_, bytes);
+  if (wide.empty()) wide = CharacterByCharacter(number_, bytes);
+  return WideToUtf8(wide);
+}
+
+}  // namespace querlo

@@ -1,0 +1,39 @@
+// A link file's bytes as text: whatever encoding the user's editor chose, the reading rules see
+// UTF-8, so "|||", "---", CR and LF are found as characters, never inside a longer character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace querlo {
+
+// Text in the 8-bit (or double-byte) code page that the system used before UTF-8: what an
+// older editor writes when it saves "ANSI".
+class LegacyCodePage {
+ public:
+  virtual ~LegacyCodePage() = default;
+  // The UTF-8 of `bytes`. A byte that is no character of the code page (or a character cut
+  // off at the end) becomes U+FFFD, and the bytes after it still decode.
+  virtual std::string ToUtf8(std::string_view bytes) const = 0;
+  // False where the program's own texts are not UTF-8 (a Windows older than 10 version 1903
+  // ignores the manifest's UTF-8 code page): link files are then read byte for byte, as before.
+  virtual bool TextsAreUtf8() const { return true; }
+};
+
+namespace links {
+
+// How a link file's bytes are encoded, told by its byte-order mark, or else by whether the
+// bytes are valid UTF-8.
+enum class TextEncoding { Utf8, Utf8Marked, Utf16Le, Utf16Be, Legacy };
+TextEncoding EncodingOf(std::string_view bytes);
+
+// Turns a link file's bytes into UTF-8, in place:
+//   - UTF-8 with a byte-order mark: the mark is dropped (broken sequences become U+FFFD);
+//   - UTF-16 LE or BE with a byte-order mark: converted (lone surrogates become U+FFFD);
+//   - UTF-8 without a mark: left as it is;
+//   - anything else: legacy text, converted by `legacy`.
+// Where `legacy` says the program's texts are not UTF-8, the bytes are left as they are.
+void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy);
+
+}  // namespace links
+}  // namespace querlo
