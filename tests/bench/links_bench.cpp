@@ -208,7 +208,8 @@ struct LeanBar {
   fakes::FakeLabel label;
   Globals globals;
   BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members};
+  fakes::Latin1CodePage legacy;
+  LinkHost host{ui, files, list, label, globals, members, legacy};
   explicit LeanBar(const std::string& bytes) {
     globals.link_file = testing_bar::kPath;
     files.files[testing_bar::kPath] = bytes;
