@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t kLongestLine = 32767;
 
+// The characters of decoded text: every byte but UTF-8's continuation bytes (10xxxxxx) starts
+// one, so a line of accented letters is not taken for one twice as long.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 enum class Kind { Blank, Category, Engine };
 
 struct Line {
@@ -69,7 +77,7 @@ std::vector<Finding> Checker::Run() {
                (before != nullptr && before->kind == Kind::Engine && listed);
       CheckEngine(number, listed);
     }
-    if (line.text.size() > kLongestLine)
+    if (line.text.size() > kLongestLine && Characters(line.text) > kLongestLine)
       Add(number, "too-long",
           "The line is longer than 32,767 characters; Querlo reads it, but other readers of "
           "link files may cut it, so shorten it.");

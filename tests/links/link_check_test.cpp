@@ -10,6 +10,12 @@
 namespace querlo::links {
 namespace {
 
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 using Lines = std::vector<std::string>;
 
 Lines Found(const std::string& bytes) {
@@ -49,6 +55,8 @@ TEST(CheckLinkText, FindsEachTrap) {
       {"Web\r\nA|||https://a.example/?q=|1|---" + std::string(32767, 'x') + "\r\n",
        {"2: too-long"}},
       {"Web\r\nA|||https://a.example/?q=|1|---" + std::string(32767 - 31, 'x') + "\r\n", {}},
+      // Characters, not bytes: 20,000 two-byte letters make a line of 20,031 characters.
+      {"Web\r\nA|||https://a.example/?q=|1|---" + Repeat("\u00e9", 20000) + "\r\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.bytes), c.found) << c.bytes.substr(0, 60);
 }
