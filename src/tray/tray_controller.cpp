@@ -118,19 +118,20 @@ void TrayController::OnNotify(int message) {
 }
 
 void TrayController::LeftClick() {
-  Globals& g = s_.globals;
-  BarService& bar = s_.bar;
-  if (!g.query_loaded) {
-    LoadBar();
-    bar.Show();
-    bar.Repaint();
-    g.query_loaded = true;
-  } else if (bar.Visible()) {
-    bar.Hide();
+  if (s_.globals.query_loaded && s_.bar.Visible()) {
+    s_.bar.Hide();
   } else {
-    bar.Show();
-    bar.Repaint();
+    ShowBar();
   }
+}
+
+// The first left click loads the bar, and only it records that; later ones show it.
+void TrayController::ShowBar() {
+  Globals& g = s_.globals;
+  if (!g.query_loaded) LoadBar();
+  s_.bar.Show();
+  s_.bar.Repaint();
+  g.query_loaded = true;
 }
 
 void TrayController::RightClick() {
@@ -171,17 +172,9 @@ void TrayController::RegisterHotkey() {
 void TrayController::OnHotkey() {
   if (busy_) return;
   busy_ = true;
-  Globals& g = s_.globals;
   BarService& bar = s_.bar;
-  if (!g.query_loaded) {
-    LoadBar();
-    bar.Show();
-    bar.Repaint();
-    g.query_loaded = true;
-    bar.Activate();
-  } else if (!bar.Visible()) {
-    bar.Show();
-    bar.Repaint();
+  if (!s_.globals.query_loaded || !bar.Visible()) {
+    ShowBar();
     bar.Activate();
   } else if (!bar.Active()) {
     bar.Activate();

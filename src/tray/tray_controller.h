@@ -109,6 +109,7 @@ class TrayController {
  private:
   void ResolveLinkFile();
   void LeftClick();
+  void ShowBar();
   void RightClick();
   void SetMenuMarks();
   void LoadBar();
