@@ -226,31 +226,10 @@ bool FindScheme(const std::string& name, Scheme& scheme) {
   return false;
 }
 
-// A copy of part of the screen, taken at once: reading pixels one by one is slow under Wine.
+// A copy of part of the screen, read by screen coordinates.
 class Shot {
  public:
-  explicit Shot(const RECT& rect) : rect_(rect) {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(dc, old);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bits_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), bits_.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-  }
+  explicit Shot(const RECT& rect) : rect_(rect), bits_(querlo::e2e::ScreenPixels(rect)) {}
   // Screen coordinates; CLR_INVALID outside the copy.
   COLORREF At(int x, int y) const {
     if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom)
@@ -263,7 +242,7 @@ class Shot {
 
  private:
   RECT rect_;
-  std::vector<DWORD> bits_;
+  std::vector<std::uint32_t> bits_;
 };
 
 COLORREF Pixel(int x, int y) {

@@ -286,28 +286,6 @@ struct MenuRow {
   bool dark = false;
 };
 
-std::vector<std::uint32_t> ScreenPixels(const RECT& r) {
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 int Luminance(std::uint32_t pixel) {
   return static_cast<int>(((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) /
          10;
@@ -316,7 +294,7 @@ int Luminance(std::uint32_t pixel) {
 std::vector<MenuRow> ReadMenu(HWND menu) {
   RECT r = ScreenRect(menu);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  const std::vector<std::uint32_t> pixels = ScreenPixels(r);
+  const std::vector<std::uint32_t> pixels = e2e::ScreenPixels(r);
   auto at = [&](int x, int y) {
     return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
   };
