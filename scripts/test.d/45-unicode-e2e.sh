@@ -87,18 +87,6 @@ start_querlo() {
   rig_spawn "$app/querlo.exe"
   querlo_pid=$RIG_LAST_PID
 }
-expect_ended() {
-  local status=running
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$querlo_pid" 2>/dev/null; then
-      wait "$querlo_pid" 2>/dev/null
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  check "$1: the program ends with status 0" "$status" "0"
-}
 # The tray drops clicks until its start-up has finished: a left press on the icon until the bar
 # shows.
 open_bar() {

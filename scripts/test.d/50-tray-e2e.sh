@@ -123,19 +123,6 @@ start_and_wait() {
   done
   sleep 1
 }
-# Waits for the program to end and checks its exit status.
-expect_ended() {
-  local status=running
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$querlo_pid" 2>/dev/null; then
-      wait "$querlo_pid" 2>/dev/null
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  check "$1: the program ends with status 0" "$status" "0"
-}
 
 echo "--- start-up with an empty registry and Main.txt beside the program"
 start_and_wait "$app" || exit 1

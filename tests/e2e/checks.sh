@@ -21,6 +21,20 @@ drive() {
   failed=$((failed + failures))
 }
 
+# Waits up to 10 s for the program started as $querlo_pid to end, and checks its exit status.
+expect_ended() {
+  local status=running
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$querlo_pid" 2>/dev/null; then
+      wait "$querlo_pid" 2>/dev/null
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  check "$1: the program ends with status 0" "$status" "0"
+}
+
 # What the driver prints for a question (a window's text, a control's centre, a rectangle).
 ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 
