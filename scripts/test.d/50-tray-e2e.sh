@@ -334,6 +334,7 @@ start_querlo "$bare"
 drive expect text Querlo "Missing Database Link File:$bare_windows\\Main.txt"
 shot missing
 drive press Querlo OK -- expect dialog "Querlo Link File To Open" shown
+sleep 1 # the 32-bit dialog paints its controls a moment after it shows
 shot chooser
 drive press "Querlo Link File To Open" Cancel -- expect dialog "Querlo Link File To Open" absent
 check "still running with the icon only" "$(kill -0 "$querlo_pid" 2>/dev/null && echo yes)" "yes"
