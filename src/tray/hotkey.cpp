@@ -129,7 +129,7 @@ HotkeyNotice MakeHotkeyNotice(const std::string& setting, const HotkeyChoice& ch
   const std::string why = result == HotkeyResult::Taken ? " is in use by another program"
                                                         : " was not accepted by Windows";
   const std::string change =
-      std::string("\nChange it in ") + kWhereToChange + " (none: no hotkey).";
+      std::string("\nChange it in ") + kWhereToChange + "\n(none: no hotkey).";
   if (!choice.unreadable)
     return {"Querlo: hotkey not available", name + why + ", so Querlo has no hotkey." + change};
   const std::string unread = "The hotkey " + Quoted(Trim(setting)) + " is not understood";

@@ -114,10 +114,10 @@ TEST(HotkeyNoticeTest, SaysWhichWhyAndWhereAndFitsTheBalloon) {
   } kCases[] = {
       {"", HotkeyResult::Taken, "Querlo: hotkey not available",
        "Ctrl+Alt+Space is in use by another program, so Querlo has no hotkey.\nChange it in " +
-           where + " (none: no hotkey)."},
+           where + "\n(none: no hotkey)."},
       {"win+shift+q", HotkeyResult::Refused, "Querlo: hotkey not available",
        "Shift+Win+Q was not accepted by Windows, so Querlo has no hotkey.\nChange it in " + where +
-           " (none: no hotkey)."},
+           "\n(none: no hotkey)."},
       {"Ctrl+Alt+Spcae", HotkeyResult::Registered, "Querlo: hotkey not understood",
        "The hotkey \"Ctrl+Alt+Spcae\" is not understood; Querlo uses Ctrl+Alt+Space instead.\n"
        "Write it like Ctrl+Alt+Space in " +
@@ -125,7 +125,7 @@ TEST(HotkeyNoticeTest, SaysWhichWhyAndWhereAndFitsTheBalloon) {
       {"Q", HotkeyResult::Taken, "Querlo: hotkey not understood",
        "The hotkey \"Q\" is not understood, and Ctrl+Alt+Space is in use by another program: "
        "Querlo has no hotkey.\nChange it in " +
-           where + " (none: no hotkey)."},
+           where + "\n(none: no hotkey)."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.setting);
