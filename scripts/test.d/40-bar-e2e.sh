@@ -23,21 +23,6 @@ rig_start || exit 1
 source tests/e2e/checks.sh
 shot() { import -window root "$shots/shot-$1.png" && echo "screenshot $shots/shot-$1.png"; }
 
-reg_set() {
-  "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1
-}
-
-# The Nth address handed to the browser, waiting for it: the shell starts the browser
-# asynchronously, through winebrowser.
-expect_opened() {
-  local n=$1 expected=$2 i
-  for i in $(seq 1 150); do
-    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
-    sleep 0.1
-  done
-  check "address $n opened in the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
-}
-
 # Real input, through the X server: the pointer onto a control, or onto an item of the open list.
 point_at() {
   local x y

@@ -35,14 +35,6 @@ bar() { driver_exe=$bar_driver drive "$@"; }
 tray() { driver_exe=$tray_driver drive "$@"; }
 texts() { driver_exe=$text_driver drive "$@"; }
 
-expect_opened() {
-  local n=$1 expected=$2
-  for _ in $(seq 1 150); do
-    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
-    sleep 0.1
-  done
-  check "address $n reaches the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
-}
 windows_path() { "$RIG_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # A link file as today's Notepad saves it: UTF-8 without a byte-order mark, CR LF line ends.

@@ -38,18 +38,9 @@ expect_reg() {
   done
   check "$1/$2 is '$3'" "$seen" "$3"
 }
-reg_set() { "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 reg_keys() { "$RIG_WINE" reg query 'HKCU\Software\Querlo' /s 2>/dev/null | tr -d '\r' | grep -c REG_SZ; }
 reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; }
 
-expect_opened() {
-  local n=$1 expected=$2
-  for _ in $(seq 1 150); do
-    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
-    sleep 0.1
-  done
-  check "address $n reaches the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
-}
 
 # The notification area. Without a system tray on the X screen, Wine shows its own small
 # window of icons. Its first cell is ours; the driver gives its centre, since Wine may draw the

@@ -1,6 +1,6 @@
 # What the end-to-end stages share, sourced after the rig has started: PASS/FAIL lines with a
 # running count of failures, running a driver program whose own checks print the same way, and
-# reading the program's settings back from the registry of the rig's prefix.
+# reading and writing the program's settings in the registry of the rig's prefix.
 
 failed=0
 fail() { echo "FAIL $*"; failed=$((failed + 1)); }
@@ -19,6 +19,17 @@ drive() {
     failures=1
   fi
   failed=$((failed + failures))
+}
+
+# Waits up to 15 s for the Nth address to reach the browser stand-in (the shell starts the
+# browser in a process of its own) and checks it: N EXPECTED.
+expect_opened() {
+  local n=$1 expected=$2
+  for _ in $(seq 1 150); do
+    [ "$(rig_opened | wc -l)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  check "address $n reaches the browser" "$(rig_opened | sed -n "${n}p")" "$expected"
 }
 
 # Waits up to 10 s for the program started as $querlo_pid to end, and checks its exit status.
@@ -43,3 +54,5 @@ reg_value() {
   "$RIG_WINE" reg query "HKCU\\Software\\Querlo\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
     awk -v key="$2" '$1 == key { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
 }
+# Sets HKCU\Software\Querlo\SECTION\KEY to TEXT.
+reg_set() { "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
