@@ -54,7 +54,9 @@ using namespace querlo;
 using e2e::Check;
 using e2e::Text;
 
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+// Generous: a start of the 32-bit program under emulation on a busy machine can take seconds,
+// and a wait that is met returns at once.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
   return e2e::WaitFor(condition, milliseconds);
 }
 
@@ -634,7 +636,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   HWND tray = nullptr;
-  WaitFor([&] { return (tray = Tray()) != nullptr; }, 10000);
+  WaitFor([&] { return (tray = Tray()) != nullptr; });
   if (tray == nullptr) {
     Check(false, "the tray window exists");
     return 1;
