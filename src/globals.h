@@ -14,6 +14,7 @@ struct Globals {
   bool query_loaded = false;  // gQueryLoaded
   bool horizontal = false;    // gHorizontal
   bool on_top = false;        // gOnTop
+  bool suggest = false;       // System/suggest: suggestions from the engine while typing
 };
 
 }  // namespace querlo

@@ -20,7 +20,7 @@ fail() {
 }
 
 # DLLs an executable may import: Windows' own, present on every Windows the program supports.
-allowed_dlls='^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|ole32)\.dll$'
+allowed_dlls='^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|ole32|winhttp)\.dll$'
 
 build() {
   local dir=$1 toolchain=$2

@@ -13,8 +13,9 @@ mkdir -p "$shots"
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo_tray_driver || exit 1
+rig_build querlo_tray_driver querlo_browser_recorder || exit 1
 driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+recorder_exe=$build/tests/e2e/browser/querlo_browser_recorder.exe
 # The program under test is the one shipped: querlo.exe from the release archive.
 zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
   { echo "50-tray-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
@@ -168,7 +169,7 @@ echo "--- the popup menu (a real right click) and Display Boxed from it by keybo
 click_icon 3
 drive expect menu open
 # As drawn: one letter an entry (n an item, c checked, g greyed, - a separator).
-drive expect menu-drawn nn-ncc-nn-nnn
+drive expect menu-drawn nn-ncc-nn-n-nn-nn
 shot menu
 xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
 drive expect menu closed -- expect bar visible
@@ -179,7 +180,7 @@ horizontal_top=$(reg_value Horizontal top)
 check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
 shot boxed
 click_icon 3
-drive expect menu-drawn nn-cnc-nn-nnn # the marks follow the layout
+drive expect menu-drawn nn-cnc-nn-n-nn-nn # the marks follow the layout
 xdotool key Escape
 drive expect menu closed
 
@@ -192,11 +193,11 @@ expect_reg System window horizontal
 drive command ontop -- expect bar topmost 0 -- expect bar visible
 expect_reg System ontop False
 click_icon 3
-drive expect menu-drawn nn-ncn-nn-nnn # Display Horizontal and Keep On Top off, as chosen
+drive expect menu-drawn nn-ncn-nn-n-nn-nn # Display Horizontal and Keep On Top off, as chosen
 xdotool key h # Hide by its access key
 drive expect menu closed -- expect bar hidden
 click_icon 3
-drive expect menu-drawn nn-ncn-ng-nnn # Hide greyed while the bar is hidden
+drive expect menu-drawn nn-ncn-ng-n-nn-nn # Hide greyed while the bar is hidden
 shot menu-hidden
 xdotool key s # Show by its access key
 drive expect menu closed -- expect bar visible
@@ -313,6 +314,70 @@ expect_ended "Exit"
 kill "$holder_pid" 2>/dev/null
 wait "$holder_pid" 2>/dev/null
 
+echo "--- keywords: the hotkey, then a keyword and the terms on one line"
+reg_clear
+# Where the stand-in browser of the private windows below writes; the program passes its
+# environment on to the browsers it starts.
+private_log_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/private.log" 2>/dev/null | tr -d '\r')
+export QUERLO_BROWSER_LOG=$private_log_windows
+start_and_wait "$app"
+press_hotkey ctrl+alt+space
+drive expect bar visible -- expect bar typing
+point_at text
+xdotool type --delay 20 '!w tray icon'
+sleep 0.5
+check "the label names the keyword's engine" "$(ask text-of label)" "Wikipedia (Reference)"
+shot keyword
+opened=$(rig_opened | wc -l)
+xdotool key Return
+expect_opened $((opened + 1)) "https://en.wikipedia.org/wiki/Special:Search?search=tray+icon"
+drive set-text "news !zz"
+sleep 0.5
+check "an unknown keyword is named" "$(ask text-of label)" "No engine has the keyword !zz"
+
+echo "--- private windows: Shift+Enter starts the https handler with its switch (real keys)"
+user_choice='HKCU\Software\Microsoft\Windows\Shell\Associations\UrlAssociations\https\UserChoice'
+# NAME: the stand-in browser as NAME.exe, registered as the https handler; then Shift+Enter
+# with a keyword and TERMS typed.
+private_search() {
+  local dir=$RIG_DIR/browsers/$1
+  mkdir -p "$dir"
+  cp "$recorder_exe" "$dir/$1.exe"
+  program_windows=$("$RIG_WINE" winepath -w "$dir/$1.exe" 2>/dev/null | tr -d '\r')
+  "$RIG_WINE" reg add "$user_choice" /v ProgId /d "QuerloTest.$1" /f >/dev/null 2>&1
+  "$RIG_WINE" reg add "HKCU\\Software\\Classes\\QuerloTest.$1\\shell\\open\\command" /ve \
+    /d "\"$program_windows\" --single-argument %1" /f >/dev/null 2>&1
+  rm -f "$RIG_DIR/private.log"
+  drive set-text ""
+  point_at text
+  xdotool type --delay 20 "!g $2"
+  xdotool key shift+Return
+}
+# NAME SWITCH: the arguments the browser was started with: its program, its switch, and the
+# address as one argument, the quotes of the terms kept.
+expect_private() {
+  private_search "$1" '"exact phrase"'
+  for _ in $(seq 1 150); do
+    [ -s "$RIG_DIR/private.log" ] && break
+    sleep 0.1
+  done
+  check "$1: the arguments" "$(sed -n '2,4p' "$RIG_DIR/private.log" 2>/dev/null | tr '\n' '|')" \
+    "$program_windows|$2|https://www.google.com/search?q=\"exact+phrase\"|"
+}
+expect_private chrome --incognito
+expect_private msedge --inprivate
+expect_private firefox -private-window
+echo "--- private windows: a browser without them gets the search as Enter sends it"
+opened=$(rig_opened | wc -l)
+private_search viewer cats
+expect_opened $((opened + 1)) "https://www.google.com/search?q=cats"
+check "the unknown browser is not started" "$(cat "$RIG_DIR/private.log" 2>/dev/null)" ""
+check "the label says why" "$(ask text-of label)" \
+  "No private window: Querlo does not know how to ask viewer.exe for one."
+unset QUERLO_BROWSER_LOG
+drive command exit
+expect_ended "Exit"
+
 echo "--- no link file anywhere: the message, then the chooser; cancelled, then picked"
 bare=$RIG_DIR/bare
 mkdir -p "$bare" "$RIG_DIR/links"
@@ -357,7 +422,7 @@ if [ -f "$zip_path" ]; then
   grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
     pass "querlo.exe is a 32-bit Windows GUI program" || fail "querlo.exe is not a PE32 GUI program"
   foreign=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' |
-    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt)\.dll$')
+    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|winhttp)\.dll$')
   check "querlo.exe imports Windows' own DLLs only" "$foreign" ""
 else
   fail "scripts/dist.sh did not make the archive"

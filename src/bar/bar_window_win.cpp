@@ -17,8 +17,9 @@ constexpr int kListPixels = 240;
 std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services) {
   std::shared_ptr<BarWindow> window(new BarWindow());
   if (!window->CreateControls()) return nullptr;
-  BarWidgets widgets{window->form_,      window->combo1_, window->label1_,
-                     window->txt_query_, window->btn_go_, window->btn_d_};
+  BarWidgets widgets{window->form_,      window->combo1_,         window->label1_,
+                     window->txt_query_, window->btn_go_,         window->btn_d_,
+                     window->drop_down_, *window->suggest_timer_, *window->suggest_transport_};
   window->bar_ = std::make_unique<QueryBar>(widgets, services);
   window->Connect();
   return window;
@@ -45,7 +46,15 @@ bool BarWindow::CreateControls() {
          label1_.Create(parent, kLabelId, kBarCaption, {3915, 45, 2880, 315}, font) &&
          txt_query_.Create(parent, kQueryTextId, {6885, 60, 1605, 315}, font) &&
          btn_go_.Create(parent, kGoId, "&GO", {8595, 60, 480, 315}, go_font_.handle()) &&
-         btn_d_.Create(parent, kMinId, "Min", {9255, 105, 435, 315}, font);
+         btn_d_.Create(parent, kMinId, "Min", {9255, 105, 435, 315}, font) &&
+         drop_down_.Create(parent, txt_query_.hwnd(), font) && CreateSuggestions(parent);
+}
+
+bool BarWindow::CreateSuggestions(HWND window) {
+  suggest_timer_ = std::make_unique<suggest::WinSuggestTimer>(window, kSuggestTimerId);
+  suggest_transport_ =
+      std::make_unique<suggest::WinSuggestTransport>(window, kSuggestAnswerMessage);
+  return true;
 }
 
 std::shared_ptr<BarWindow> BarWindow::Live(const std::weak_ptr<BarWindow>& weak) {
@@ -73,6 +82,13 @@ void BarWindow::Connect() {
   label1_.on_double_click = [weak] {
     if (const auto self = Live(weak)) self->bar_->OnLabelDoubleClick();
   };
+  txt_query_.on_key_down = [weak](int key) {
+    const auto self = Live(weak);
+    return self && self->bar_->OnTextKeyDown(key);
+  };
+  drop_down_.on_click = [weak](int index) {
+    if (const auto self = Live(weak)) self->bar_->OnDropDownClick(index);
+  };
 }
 
 std::function<void()> BarWindow::Deferred(void (QueryBar::*handler)()) {
@@ -86,11 +102,11 @@ void BarWindow::Close() {
   if (closing_) return;
   closing_ = true;
   RemoveDialogWindow(form_.hwnd());
+  drop_down_.Destroy();
   form_.Destroy();
 }
 
 bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
-  (void)lparam;
   result = 0;
   QueryBar& bar = *bar_;
   switch (message) {
@@ -109,6 +125,9 @@ bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resul
     case WM_KEYUP:
       bar.OnKeyUp(static_cast<int>(wparam));
       return false;
+    case WM_WINDOWPOSCHANGED:  // every way of hiding or moving the bar ends here
+      FormMoved(*reinterpret_cast<const WINDOWPOS*>(lparam));
+      return false;
     case WM_LBUTTONDOWN:  // the bar's bare surface
       bar.OnFormMouseDown(kLeftButton);
       return true;
@@ -117,6 +136,14 @@ bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resul
       return true;
     case WM_MBUTTONDOWN:
       bar.OnFormMouseDown(kMiddleButton);
+      return true;
+    case WM_TIMER:
+      if (wparam != kSuggestTimerId) return false;
+      bar.OnSuggestTimer();
+      return true;
+    case kSuggestAnswerMessage:
+      if (const auto answer = suggest_transport_->Take())
+        bar.OnSuggestAnswer(answer->first, answer->second);
       return true;
     case WM_CLOSE:
       // Alt+F4 and the like: the bar is the tray's to unload, so it only hides.
@@ -138,9 +165,12 @@ bool BarWindow::RouteCommand(int id, int code) {
     case kQueryTextId:
       if (code == EN_SETFOCUS) bar.OnTextGotFocus();
       if (code == EN_KILLFOCUS) bar.OnTextLostFocus();
+      if (code == EN_CHANGE) bar.OnTextChange();
       return true;
     case kGoId:  // a click, Alt+G, or Enter while GO is the default button
-      if (code == BN_CLICKED) bar.OnGoClick();
+      // Every search arrives here as BN_CLICKED, while Shift is still down for a Shift+Enter
+      // or a Shift+click: the key's state as of this message tells them apart.
+      if (code == BN_CLICKED) bar.OnGoClick(GetKeyState(VK_SHIFT) < 0);
       return true;
     case kMinId:
       if (code == BN_CLICKED) bar.OnMinClick();
@@ -161,6 +191,15 @@ void BarWindow::Activate() {
   bar_->OnActivate();
   HWND focus = GetFocus();
   if (focus != hwnd() && !IsChild(hwnd(), focus)) SetFocus(hwnd());
+}
+
+// The drop-down goes with the bar, and follows it when it moves (a drag of the label).
+void BarWindow::FormMoved(const WINDOWPOS& place) {
+  if (place.flags & SWP_HIDEWINDOW) {
+    bar_->OnFormHidden();
+  } else if (!(place.flags & SWP_NOMOVE)) {
+    drop_down_.FollowAnchor();
+  }
 }
 
 bool BarWindow::Foreground() const {

@@ -6,8 +6,11 @@
 #include <memory>
 
 #include "bar/bar_host.h"
+#include "bar/drop_down_win.h"
 #include "bar/query_bar.h"
+#include "bar/terms_box_win.h"
 #include "platform/controls_win.h"
+#include "suggest/suggest_transport_win.h"
 
 namespace querlo {
 
@@ -19,6 +22,9 @@ constexpr int kLabelId = 102;
 constexpr int kQueryTextId = 103;
 constexpr int kGoId = 104;
 constexpr int kMinId = 105;
+// The suggestions' timer, and the message that says a request's answer is waiting.
+constexpr UINT_PTR kSuggestTimerId = 1;
+constexpr UINT kSuggestAnswerMessage = WM_APP + 1;
 
 class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindow> {
  public:
@@ -39,10 +45,12 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
  private:
   BarWindow() = default;
   bool CreateControls();
+  bool CreateSuggestions(HWND window);
   void Connect();
   bool Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
   bool RouteCommand(int id, int code);
   void Activate();
+  void FormMoved(const WINDOWPOS& place);
   // A handler to run later, by then only if the bar is still alive and open.
   std::function<void()> Deferred(void (QueryBar::*handler)());
   // The bar while it is alive and not closing; events that arrive later reach nobody.
@@ -53,9 +61,13 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   Win32Form form_;
   Win32List combo1_;
   Win32Label label1_;
-  Win32Text txt_query_;
+  TermsBox txt_query_;
   Win32Button btn_go_;
   Win32Button btn_d_;
+  DropDownWindow drop_down_;
+  // Made with the window they post to; the controller, which uses them, goes first.
+  std::unique_ptr<suggest::WinSuggestTimer> suggest_timer_;
+  std::unique_ptr<suggest::WinSuggestTransport> suggest_transport_;
   std::unique_ptr<QueryBar> bar_;
   bool closing_ = false;
 };

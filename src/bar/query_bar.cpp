@@ -5,16 +5,22 @@
 #include "bar/bar_texts.h"
 #include "bar/list_modes.h"
 #include "links/url_builder.h"
+#include "platform/scoped_flag.h"
 #include "platform/twips.h"
 #include "settings/setting_values.h"
 
 namespace querlo {
 
 QueryBar::QueryBar(const BarWidgets& widgets, const BarServices& services)
-    : w_(widgets), s_(services), links_{services.ui,    services.files,   widgets.combo1,
-                                        widgets.label1, services.globals, members_,
-                                        services.legacy} {
+    : w_(widgets),
+      s_(services),
+      links_{services.ui,      services.files, widgets.combo1, widgets.label1,
+             services.globals, members_,       services.legacy},
+      terms_(widgets.drop_down, widgets.txt_query, services.history),
+      suggest_(widgets.suggest_timer, widgets.suggest_transport,
+               [this](const std::vector<std::string>& shown) { ShowSuggestions(shown); }) {
   w_.combo1.SetClickHandler([this] { OnListClick(); });
+  terms_.on_text_changed = [this](const std::string& typed) { OnTermsTyped(typed); };
 }
 
 QueryBar::~QueryBar() {
@@ -23,7 +29,7 @@ QueryBar::~QueryBar() {
 
 void QueryBar::Load() {
   Globals& g = s_.globals;
-  g.suppress_click = true;
+  const ScopedFlag loading(g.suppress_click);
   if (g.link_file.find_first_not_of(' ') == std::string::npos) {
     s_.ui.EndProgram();
     return;
@@ -44,9 +50,8 @@ void QueryBar::Load() {
   // so the flag raised above is always lowered below and the first real click is not lost.
   LoadCategories(links_);
 
-  g.suppress_click = true;
+  const ScopedFlag by_code(g.suppress_click);
   w_.combo1.SetSelectedIndex(1);  // no item 1: the selection stays as it was
-  g.suppress_click = false;
 }
 
 void QueryBar::OnActivate() {
@@ -54,7 +59,8 @@ void QueryBar::OnActivate() {
 }
 
 void QueryBar::OnKeyUp(int key) {
-  if (key == kKeyEscape) w_.form.Hide();
+  // The first Esc closes an open drop-down, the next hides the bar.
+  if (key == kKeyEscape && !CloseTermsDropDown()) w_.form.Hide();
 }
 
 void QueryBar::OnMinClick() {
@@ -102,9 +108,10 @@ void QueryBar::OpenCategory() {
 
 void QueryBar::BackUpToCategories() {
   LoadCategories(links_);
-  s_.globals.suppress_click = true;
-  w_.combo1.SetSelectedIndex(members_.last_category);  // gone from an edited file: ignored
-  s_.globals.suppress_click = false;
+  {
+    const ScopedFlag by_code(s_.globals.suppress_click);
+    w_.combo1.SetSelectedIndex(members_.last_category);  // gone from an edited file: ignored
+  }
   s_.ui.PumpEvents();
   s_.windows.ShowDropDown(w_.combo1.Handle());
   w_.label1.SetText(kBarCaption);
@@ -147,25 +154,38 @@ void QueryBar::OnTextGotFocus() {
 
 void QueryBar::OnTextLostFocus() {
   w_.btn_go.SetDefault(false);
+  CloseTermsDropDown();
   if (s_.globals.on_top) SetTopMost(true);
 }
 
-void QueryBar::OnGoClick() {
-  if (GoGuardPasses(w_.combo1)) {
+void QueryBar::OnGoClick(bool shift) {
+  CloseTermsDropDown();
+  suggest_.Clear();
+  const std::optional<links::KeywordResolution> keyword = ResolveTypedKeyword();
+  const bool by_keyword = keyword && keyword->engine;
+  std::string note;
+  if (by_keyword || GoGuardPasses(w_.combo1)) {
     w_.label1.SetText(kSendingQuery);
     w_.label1.SetBold(true);
     w_.label1.Refresh();
-    members_.url = BuildUrl(links_, w_.txt_query);
-    if (!members_.url.empty()) s_.windows.ShellOpen(w_.form.Handle(), members_.url);
+    members_.url = by_keyword ? BuildKeywordUrl(*keyword) : BuildUrl(links_, w_.txt_query);
+    const bool opened = !members_.url.empty() && OpenAddress(members_.url, shift, note);
+    if (opened) RecordSearch();
     if (s_.globals.on_top) {
       SetTopMost(true);
-    } else if (!members_.url.empty()) {
+    } else if (opened) {
       w_.form.Hide();
     }
   } else {
     s_.ui.MessageBox(MsgIcon::Information, MsgButtons::Ok, kBarMessageTitle, kNoEngineSelected);
   }
   ShowDescriptionOfSelection();
+  keyword_label_ = false;
+  if (note.empty()) {
+    ShowLabelForTerms();
+  } else {
+    w_.label1.SetText(note);
+  }
   w_.label1.SetBold(false);
 }
 

@@ -3,20 +3,29 @@
 // its controls and routes each event to the method named after it; nothing here knows how the
 // controls are drawn.
 //
-// The methods live in three files, each beside the rules it applies:
+// The methods live in four files, each beside the rules it applies:
 //   query_bar.cpp    the load sequence, the list, the text box, GO, Min, Esc and SetTopMost;
+//   query_bar_terms.cpp  the terms box's keys and changes, and its drop-down of past searches;
+//   query_bar_keywords.cpp  searching by a keyword in the terms, and in a private window;
+//   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
 //   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
 //                    bar's mouse press and focus events (colours, frame, dragging);
 //   bar_layouts.cpp  LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
 #pragma once
 
+#include "bar/search_history.h"
+#include "bar/terms_drop_down.h"
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/keywords.h"
 #include "links/link_reader.h"
+#include "platform/default_browser.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 #include "platform/window_system.h"
 #include "settings/settings_store.h"
+#include "suggest/suggest_controller.h"
+#include "suggest/suggest_table.h"
 
 namespace querlo {
 
@@ -27,7 +36,11 @@ struct BarWidgets {
   LabelControl& label1;
   TextControl& txt_query;
   ButtonControl& btn_go;
-  ButtonControl& btn_d;  // "Min"
+  ButtonControl& btn_d;     // "Min"
+  DropDownView& drop_down;  // under the terms box
+  // The bar window's timer and its requests for suggestions, answered on the window's thread.
+  suggest::SuggestTimer& suggest_timer;
+  suggest::SuggestTransport& suggest_transport;
 };
 
 struct BarServices {
@@ -36,7 +49,10 @@ struct BarServices {
   SettingsStore& settings;
   const FileSystem& files;
   Globals& globals;
-  const LegacyCodePage& legacy;  // link files in the system's code page before UTF-8
+  const LegacyCodePage& legacy;                // link files in the system's code page before UTF-8
+  SearchHistory& history;                      // the process's, shared with the tray
+  const DefaultBrowser& browser;               // for private windows
+  const suggest::SuggestTable& suggest_table;  // the engines' suggestion addresses
 };
 
 class QueryBar {
@@ -68,8 +84,22 @@ class QueryBar {
   void OnTextGotFocus();
   void OnTextLostFocus();
 
-  // btnGo (mouse, Alt+G, Enter in txtQuery), btnD
-  void OnGoClick();
+  // The terms box's keys before it acts on them (true: taken, the box must not act), its text
+  // changed (typed, pasted or set), and a click on an entry of its drop-down.
+  bool OnTextKeyDown(int key);
+  void OnTextChange();
+  void OnDropDownClick(int index);
+  // The bar went out of sight, whichever way: its drop-down goes with it.
+  void OnFormHidden();
+  TermsDropDown& terms() { return terms_; }
+  // The suggestions' timer ran out; a request's answer arrived.
+  void OnSuggestTimer();
+  void OnSuggestAnswer(suggest::RequestId id, const suggest::FetchResult& result);
+
+  // btnGo (mouse, Alt+G, Enter in txtQuery), btnD. Every search starts here, a click on a
+  // drop-down entry too; the front end knows which keys were held when it calls.
+  // `shift`: Shift was held (Shift+Enter, Shift and a click): a private window is asked for.
+  void OnGoClick(bool shift = false);
   void OnMinClick();
 
   // Label1
@@ -95,11 +125,25 @@ class QueryBar {
   void StartDrag(int button);
   void PlaceHorizontalControls();
   void PlaceBoxedControls();
+  bool CloseTermsDropDown();  // false when it was not open
+  void RecordSearch();
+  // query_bar_keywords.cpp
+  std::optional<links::KeywordResolution> ResolveTypedKeyword();
+  void ShowLabelForTerms();
+  std::string BuildKeywordUrl(const links::KeywordResolution& found);
+  bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  // query_bar_suggest.cpp
+  void OnTermsTyped(const std::string& typed);
+  void ShowSuggestions(const std::vector<std::string>& suggestions);
 
   BarWidgets w_;
   BarServices s_;
   BarMembers members_;
   LinkHost links_;
+  TermsDropDown terms_;
+  bool keyword_label_ = false;  // the label shows what a keyword in the terms names
+  suggest::SuggestController suggest_;
+  std::string suggest_typed_;  // the terms as typed when the suggestions were asked for
 };
 
 }  // namespace querlo

@@ -6,9 +6,12 @@
 
 #include "build_settings.h"
 #include "cli/cli_host.h"
+#include "cli/cli_keywords.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_platform.h"
+#include "cli/cli_session.h"
+#include "cli/cli_suggest.h"
 #include "globals.h"
 #include "links/bar_members.h"
 #include "links/legacy_code_page_iconv.h"
@@ -24,96 +27,36 @@ namespace {
 
 constexpr const char* kNoEngineText = "No Specific Search Engine Selected";
 
-std::string Join(const std::vector<std::string>& words) {
-  std::string joined;
-  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
-  return joined;
-}
-
-// The bar's state and controls for one run.
-struct Session {
-  Session(const Options& options, std::ostream& error_stream, std::istream& in, bool interactive,
-          const LegacyCodePage& legacy_code_page)
-      : err(error_stream),
-        legacy(legacy_code_page),
-        ui(error_stream, in, options.answer, interactive),
-        terms(Join(options.terms)) {
-    globals.link_file = options.link_file;
-    // The bar's click handling does its work here; on the terminal there is none to do, but
-    // the flag is honoured the same way: whatever the click, it is lowered.
-    list.SetClickHandler([this] { globals.suppress_click = false; });
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  std::ostream& err;
-  const LegacyCodePage& legacy;
-  TerminalUi ui;
-  StdFileSystem files;
-  HeadlessList list;
-  HeadlessLabel label;
-  HeadlessText terms;
-  Globals globals;
-  BarMembers members;
-  LinkHost host{ui, files, list, label, globals, members, legacy};
-};
-
-// The bar says nothing when a listing cannot read the file; a terminal user needs to know.
-bool Listed(Session& s, bool read) {
-  if (!read) s.err << "querlo-links: cannot read " << s.globals.link_file << '\n';
-  return read && !s.ui.ShowedFailure();
-}
-
-// The item a pick names, or -1. A text names the first item that prints as it does.
-int FindItem(const Session& s, const Pick& pick, int first) {
-  if (pick.index) return *pick.index < s.list.Count() ? *pick.index : -1;
-  for (int i = first; i < s.list.Count(); ++i)
-    if (Escape(s.list.Item(i)) == *pick.text) return i;
-  return -1;
-}
-
-// Picks an item as the user would: the selection changes and the list's Click runs.
-bool PickItem(Session& s, const Pick& pick, int first, const char* what) {
-  const int found = FindItem(s, pick, first);
-  if (found < 0) {
-    s.err << "querlo-links: no " << what
-          << (pick.index ? " at index " + std::to_string(*pick.index)
-                         : " named '" + *pick.text + "'")
-          << '\n';
-    return false;
-  }
-  s.list.SetSelectedIndex(found);
-  return true;
-}
-
-// Lists the categories and picks one as the user would; false when there is none to pick.
-bool PickCategory(Session& s, const Options& options) {
-  return Listed(s, LoadCategories(s.host)) && PickItem(s, options.category, 0, "category");
-}
-
 nlohmann::json Item(int index, const std::string& name) {
   return {{"index", index}, {"name", name}};
 }
 
+// Each item is written as the reader finds it and is not kept: a file of millions of short
+// categories costs no more memory than the file itself.
 int Categories(Session& s, const Options& options, std::ostream& out) {
-  const bool ok = Listed(s, LoadCategories(s.host));
   if (options.json) {
-    nlohmann::json items = nlohmann::json::array();
-    for (int i = 0; i < s.list.Count(); ++i) items.push_back(Item(i, s.list.Item(i)));
-    WriteJson(out, {{"categories", items}});
+    out << R"({"categories":[)";
+    s.list.SetSink([&out](int index, const std::string& name) {
+      out << (index > 0 ? "," : "") << JsonText(Item(index, name));
+    });
   } else {
-    for (int i = 0; i < s.list.Count(); ++i) out << Escape(s.list.Item(i)) << '\n';
+    s.list.SetSink([&out](int, const std::string& name) { out << Escape(name) << '\n'; });
   }
+  const bool ok = Listed(s, LoadCategories(s.host));
+  if (options.json) out << "]}\n";
   return ok ? 0 : 1;
 }
 
-// The engines listed, each with the template GO would take from its line.
+// The engines listed, each with the template GO would take from its line: all of them from
+// one more reading of the file, not one for each.
 nlohmann::json EnginesJson(Session& s) {
   nlohmann::json engines = nlohmann::json::array();
+  const auto templates = LookupTemplates(s.host, s.list.Count() - 1);
   for (int i = 1; i < s.list.Count(); ++i) {
     nlohmann::json engine = Item(i, s.list.Item(i));
     engine["description"] = s.members.Description(i);
-    const auto url_template = LookupTemplate(s.host, i);
+    engine["keyword"] = KeywordJson(s.list.Item(i));
+    const auto& url_template = templates[static_cast<std::size_t>(i - 1)];
     engine["template"] = url_template ? nlohmann::json(*url_template) : nlohmann::json();
     engines.push_back(engine);
   }
@@ -155,17 +98,14 @@ const char* Unopenable(const std::string& url) {
 }
 
 // GO: builds, prints and, if asked, opens the address.
-int Go(Session& s, const Options& options, nlohmann::json picked, std::ostream& out) {
-  const std::string url = BuildUrl(s.host, s.terms);
+// Prints the address built and, if asked, opens it.
+int Deliver(Session& s, const Options& options, const std::string& url, nlohmann::json picked,
+            std::ostream& out) {
   if (url.empty()) {
     if (!s.ui.ShowedAnything()) s.err << "querlo-links: nothing to open\n";
     return 1;
   }
   if (options.json) {
-    if (picked.contains("engine")) {
-      const auto url_template = LookupTemplate(s.host, s.list.SelectedIndex());
-      picked["engine"]["template"] = url_template ? *url_template : std::string();
-    }
     picked["address"] = url;
     WriteJson(out, picked);
   } else {
@@ -187,7 +127,36 @@ int Go(Session& s, const Options& options, nlohmann::json picked, std::ostream& 
   return 0;
 }
 
+// GO: builds the address for the list's selection.
+int Go(Session& s, const Options& options, nlohmann::json picked, std::ostream& out) {
+  const std::string url = BuildUrl(s.host, s.terms);
+  if (!url.empty() && options.json && picked.contains("engine")) {
+    const auto url_template = LookupTemplate(s.host, s.list.SelectedIndex());
+    picked["engine"]["template"] = url_template ? *url_template : std::string();
+  }
+  return Deliver(s, options, url, std::move(picked), out);
+}
+
+// A known `!key` word sends the search to its engine, whatever the list shows, as in the
+// bar: the word is taken out of the terms before the template is filled.
+int GoToKeyword(Session& s, const Options& options, const links::KeywordResolution& keyword,
+                std::ostream& out) {
+  const std::string url = FillUrl(s.ui, keyword.engine->url_template, keyword.terms);
+  return Deliver(s, options, url, options.json ? KeywordSearchJson(keyword) : nlohmann::json(),
+                 out);
+}
+
 int Url(Session& s, const Options& options, std::ostream& out) {
+  links::KeywordResolution keyword;
+  const KeywordFound found =
+      FindKeywordEngine(s.host, s.terms.Text(), !options.category.Given(), keyword);
+  if (found == KeywordFound::kEngine) return GoToKeyword(s, options, keyword, out);
+  if (!options.category.Given()) {
+    if (found == KeywordFound::kUnread) return 1;
+    s.err << "querlo-links: --category or --category-at is needed, or a known !KEY in TERMS\n"
+          << kUsage;
+    return 2;
+  }
   const bool listed = Listed(s, LoadCategories(s.host));
   // Item 0 of category mode is the home page entry: GO opens the home page with no engine and
   // without the file, which the bar offers even when the file is missing.
@@ -241,15 +210,7 @@ int Check(Session& s, const Options& options, std::ostream& out) {
   }
   const std::vector<links::Finding> findings =
       Findings(text, s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy);
-  if (options.json) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& f : findings)
-      list.push_back({{"line", f.line}, {"kind", f.kind}, {"message", f.message}});
-    WriteJson(out, list);
-  } else {
-    for (const auto& f : findings) out << f.line << ": " << f.kind << ": " << f.message << '\n';
-  }
-  return findings.empty() ? 0 : 1;
+  return WriteFindings(out, findings, options.json);
 }
 
 constexpr const char* kHelp =
@@ -259,6 +220,9 @@ constexpr const char* kHelp =
     "  engines     the engines of the picked category: NAME, a tab, its description\n"
     "  url         the address GO would open for the picked engine and TERMS\n"
     "  check       the traps of the format in the file, one finding a line: LINE: KIND: text\n"
+    "  keywords    each keyword's engine: KEY, a tab, CATEGORY, a tab, NAME, in file order\n"
+    "  suggest     what the engine's suggestion source answers for TERMS, as the bar shows it\n"
+    "  check-suggest  the lines of a Suggest.txt that are ignored or fetch nothing\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -266,8 +230,12 @@ constexpr const char* kHelp =
     "terms, --yes or --no answers the question about empty terms; else it is asked on the\n"
     "terminal, or answered Yes when there is none. --open also opens the address with\n"
     "xdg-open.\n"
-    "A tab, CR, LF or backslash in an item is printed as \\t, \\r, \\n or \\\\, and TEXT\n"
-    "matches the item as printed. --json writes one JSON document instead.\n"
+    "A word !KEY at the start or the end of TERMS sends url to the engine whose name ends in\n"
+    "\" !KEY\" (in any case), whatever the picks, which it then does not need; the word is taken\n"
+    "out of the terms. A !word that no engine has is an ordinary term.\n"
+    "A tab, CR, LF or backslash in an item is printed as \\t, \\r, \\n or \\\\, any other\n"
+    "control character as \\xNN (C0 and DEL) or \\u0080 to \\u009f (C1), and TEXT matches the\n"
+    "item as printed. --json writes one JSON document instead.\n"
     "LINKFILE may be UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order\n"
     "mark; any other file is read in the legacy code page N of --legacy-codepage (default\n"
     "1252, Western European). Everything is printed as UTF-8.\n"
@@ -279,7 +247,7 @@ constexpr const char* kHelp =
 namespace {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        std::istream& in, bool interactive) {
+        std::istream& in, bool interactive, const FileSystem& files) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
@@ -300,7 +268,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         << kUsage;
     return 2;
   }
-  Session session(options, err, in, interactive, *legacy);
+  if (options.command == Command::Suggest) return Suggest(options, out, err, *legacy);
+  if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err);
+  Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:
       return Categories(session, options, out);
@@ -308,6 +278,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return Engines(session, options, out);
     case Command::Check:
       return Check(session, options, out);
+    case Command::Keywords:
+      return Keywords(session.host, options, out);
     default:
       return Url(session, options, out);
   }
@@ -317,9 +289,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            std::istream& in, bool interactive) {
+  const StdFileSystem files;
+  return RunCli(args, out, err, in, interactive, files);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           std::istream& in, bool interactive, const FileSystem& files) {
   int status = 1;
   try {
-    status = Run(args, out, err, in, interactive);
+    status = Run(args, out, err, in, interactive, files);
   } catch (const std::exception& error) {
     err << "querlo-links: " << error.what() << '\n';
   } catch (...) {

@@ -7,11 +7,23 @@ namespace querlo::cli {
 
 void HeadlessList::Clear() {
   items_.clear();
+  passed_on_ = 0;
   selected_ = -1;
 }
 
+void HeadlessList::Add(const std::string& text) {
+  if (!sink_) {
+    items_.push_back(text);
+    return;
+  }
+  sink_(Count(), text);
+  ++passed_on_;
+}
+
 std::string HeadlessList::Item(int index) const {
-  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : std::string();
+  return index >= 0 && static_cast<std::size_t>(index) < items_.size()
+             ? items_[static_cast<std::size_t>(index)]
+             : std::string();
 }
 
 bool HeadlessList::SetSelectedIndex(int index) {

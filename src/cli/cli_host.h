@@ -31,18 +31,25 @@ class HeadlessControl : public Base {
 // A list that raises its click handler at once when the selection is set, as the bar's does.
 class HeadlessList : public HeadlessControl<ListControl> {
  public:
+  // Where items go instead of being kept: each is handed over with its index as it is added,
+  // so a listing printed as it is found holds none of it. Such items read as empty texts.
+  using Sink = std::function<void(int index, const std::string& text)>;
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+
   void SetClickHandler(std::function<void()> handler) override { on_click_ = std::move(handler); }
   void Clear() override;
-  void Add(const std::string& text) override { items_.push_back(text); }
-  int Count() const override { return static_cast<int>(items_.size()); }
+  void Add(const std::string& text) override;
+  int Count() const override { return static_cast<int>(items_.size()) + passed_on_; }
   std::string Item(int index) const override;
   int SelectedIndex() const override { return selected_; }
   bool SetSelectedIndex(int index) override;
 
  private:
   std::vector<std::string> items_;
+  int passed_on_ = 0;  // items handed to the sink
   int selected_ = -1;
   std::function<void()> on_click_;
+  Sink sink_;
 };
 
 class HeadlessLabel : public HeadlessControl<LabelControl> {
@@ -64,6 +71,7 @@ class HeadlessText : public HeadlessControl<TextControl> {
  public:
   explicit HeadlessText(std::string text) : text_(std::move(text)) {}
   std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; }
   void Select(int, int) override {}
   bool SetFocus() override { return false; }
 

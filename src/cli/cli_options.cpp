@@ -8,7 +8,13 @@ const char* const kUsage =
     "       querlo-links url LINKFILE (--category TEXT | --category-at N)\n"
     "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--json]\n"
     "                    [--] [TERMS...]\n"
+    "       querlo-links url LINKFILE [--yes | --no] [--open] [--json] [--] !KEY TERMS...\n"
     "       querlo-links check LINKFILE [--json]\n"
+    "       querlo-links keywords LINKFILE [--json]\n"
+    "       querlo-links suggest LINKFILE [(--category TEXT | --category-at N)\n"
+    "                    (--engine TEXT | --engine-at N)] [--suggest-file PATH] [--json]\n"
+    "                    [--] TERMS...\n"
+    "       querlo-links check-suggest SUGGESTFILE [--json]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -35,6 +41,12 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Url;
   else if (word == "check")
     command = Command::Check;
+  else if (word == "keywords")
+    command = Command::Keywords;
+  else if (word == "suggest")
+    command = Command::Suggest;
+  else if (word == "check-suggest")
+    command = Command::CheckSuggest;
   else
     return false;
   return true;
@@ -72,7 +84,7 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   } else if (!have_file_) {
     options_.link_file = arg;
     have_file_ = true;
-  } else if (options_.command == Command::Url) {
+  } else if (options_.command == Command::Url || options_.command == Command::Suggest) {
     options_.terms.push_back(arg);
   } else {
     Fail("unexpected argument '" + arg + "'");
@@ -80,15 +92,21 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
 }
 
 void Parser::TakeOption(const std::string& name, const std::string* value, std::size_t& at) {
+  const bool suggest = options_.command == Command::Suggest;
   const bool url = options_.command == Command::Url;
-  const bool picks = url || options_.command == Command::Engines;
+  const bool picks = url || suggest || options_.command == Command::Engines;
   const bool category = name == "--category" || name == "--category-at";
   const bool engine = name == "--engine" || name == "--engine-at";
-  if ((category && picks) || (engine && url)) {
+  if ((category && picks) || (engine && (url || suggest))) {
     if (value == nullptr) return Fail(name + " needs a value");
     ++at;
     SetPick(category ? options_.category : options_.engine, name, *value,
             name.size() > 3 && name.compare(name.size() - 3, 3, "-at") == 0);
+  } else if (name == "--suggest-file" && suggest) {
+    if (value == nullptr) return Fail(name + " needs a value");
+    if (options_.suggest_file) return Fail(name + " is given twice");
+    options_.suggest_file = *value;
+    ++at;
   } else if ((name == "--yes" || name == "--no") && url) {
     if (options_.answer != Answer::Ask) return Fail("give --yes or --no, not both");
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
@@ -120,9 +138,10 @@ void Parser::SetPick(Pick& pick, const std::string& name, const std::string& val
 void Parser::Finish() {
   if (options_.command == Command::Help || options_.command == Command::Version) return;
   if (!have_file_) return Fail("no LINKFILE given");
-  const bool picks = options_.command == Command::Engines || options_.command == Command::Url;
-  if (picks && !options_.category.Given()) return Fail("--category or --category-at is needed");
-  // Whether url needs an engine depends on the category picked: checked when it is picked.
+  if (options_.command == Command::Engines && !options_.category.Given())
+    return Fail("--category or --category-at is needed");
+  // Whether url needs a category depends on a keyword in its terms, and whether it needs an
+  // engine on the category picked: both checked as the file is read.
 }
 
 }  // namespace

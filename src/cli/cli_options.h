@@ -9,7 +9,17 @@
 
 namespace querlo::cli {
 
-enum class Command { Categories, Engines, Url, Check, Help, Version };
+enum class Command {
+  Categories,
+  Engines,
+  Url,
+  Check,
+  Keywords,
+  Suggest,
+  CheckSuggest,
+  Help,
+  Version
+};
 
 // An item picked by its text (the first equal item) or by its list index.
 struct Pick {
@@ -28,6 +38,7 @@ struct Options {
   bool json = false;            // one JSON document on standard output instead of lines
   int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
+  std::optional<std::string> suggest_file;  // suggest: the user's entries; else built-in only
 };
 
 // False on a usage error, with `error` saying what is wrong.

@@ -4,32 +4,57 @@
 
 namespace querlo::cli {
 
+namespace {
+
+void AppendHex(std::string& to, unsigned char byte) {
+  constexpr const char* kDigits = "0123456789abcdef";
+  to += kDigits[byte >> 4];
+  to += kDigits[byte & 0xF];
+}
+
+// The control characters of the C1 range, U+0080 to U+009F: in UTF-8, 0xC2 and a second byte
+// from 0x80 to 0x9F. Some terminals act on them as on ESC sequences.
+bool IsC1(std::string_view text, std::size_t at) {
+  return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+}  // namespace
+
 std::string Escape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\\':
-        escaped += "\\\\";
-        break;
-      default:
-        escaped += c;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      escaped += "\\t";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\\') {
+      escaped += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      AppendHex(escaped, byte);
+    } else if (IsC1(text, at)) {
+      escaped += "\\u00";
+      AppendHex(escaped, static_cast<unsigned char>(text[++at]));
+    } else {
+      escaped += c;
     }
   }
   return escaped;
 }
 
+std::string JsonText(const nlohmann::json& document) {
+  return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void WriteJson(std::ostream& out, const nlohmann::json& document) {
-  out << document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out << JsonText(document) << '\n';
 }
 
 }  // namespace querlo::cli

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "links/double_byte.h"
+
 namespace querlo {
 
 namespace {
@@ -18,7 +20,7 @@ std::unique_ptr<IconvCodePage> IconvCodePage::Open(int number) {
   for (const char* prefix : {"CP", "WINDOWS-"}) {
     const iconv_t converter = iconv_open("UTF-8", (prefix + std::to_string(number)).c_str());
     if (converter != kNoConverter)
-      return std::unique_ptr<IconvCodePage>(new IconvCodePage(converter));
+      return std::unique_ptr<IconvCodePage>(new IconvCodePage(converter, number));
   }
   return nullptr;
 }
@@ -41,10 +43,16 @@ std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
     text.append(chunk, static_cast<std::size_t>(out - chunk));
     if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     // EILSEQ: no character of the code page; EINVAL: a character cut off at the end. Either
-    // way one byte is shown as U+FFFD and the conversion goes on after it.
+    // way one character is shown as U+FFFD and the conversion goes on after it: a lead byte
+    // and a byte of the trail range are one, even unassigned; any other byte is one alone.
+    const std::size_t length =
+        in_left >= 2 && links::IsLeadByte(number_, static_cast<unsigned char>(in[0])) &&
+                links::IsTrailByte(number_, static_cast<unsigned char>(in[1]))
+            ? 2
+            : 1;
     text += kReplacement;
-    ++in;
-    --in_left;
+    in += length;
+    in_left -= length;
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
   }
   return text;

@@ -21,8 +21,10 @@ class IconvCodePage : public LegacyCodePage {
   std::string ToUtf8(std::string_view bytes) const override;
 
  private:
-  explicit IconvCodePage(iconv_t converter) : converter_(converter) {}
+  IconvCodePage(iconv_t converter, int number)
+      : converter_(converter), number_(static_cast<unsigned>(number)) {}
   iconv_t converter_;
+  unsigned number_;
 };
 
 }  // namespace querlo

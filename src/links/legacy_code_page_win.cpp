@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "links/double_byte.h"
+
 namespace querlo {
 
 namespace {
@@ -21,17 +23,19 @@ std::wstring Strict(unsigned number, std::string_view bytes) {
   return wide;
 }
 
-// One character at a time (a lead byte and its trail byte together), so that each byte that
-// does not decode becomes U+FFFD and the rest of the file still reads.
+// One character at a time (a lead byte and its trail byte together), so that each character
+// that does not decode becomes one U+FFFD and the rest of the file still reads.
 std::wstring CharacterByCharacter(unsigned number, std::string_view bytes) {
   std::wstring wide;
   for (std::size_t at = 0; at < bytes.size();) {
     const bool lead = IsDBCSLeadByteEx(number, static_cast<BYTE>(bytes[at])) != 0;
     std::size_t length = lead && at + 1 < bytes.size() ? 2 : 1;
     std::wstring character = Strict(number, bytes.substr(at, length));
-    if (character.empty() && length == 2) {
-      length = 1;  // a lead byte whose trail byte is no partner: only the lead byte is lost
-    }
+    // A pair that does not decode is still one character when its second byte is of the
+    // trail range; otherwise only the lead byte is lost and the next byte reads on its own.
+    if (character.empty() && length == 2 &&
+        !links::IsTrailByte(number, static_cast<unsigned char>(bytes[at + 1])))
+      length = 1;
     wide += character.empty() ? std::wstring(1, kReplacement) : character;
     at += length;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "links/header_lines.h"
+#include "links/keywords.h"
 #include "links/link_lines.h"
 
 namespace querlo::links {
@@ -50,11 +52,13 @@ class Checker {
   void Add(std::size_t line, const char* kind, std::string message) {
     findings_.push_back({line, kind, std::move(message)});
   }
+  void FindHeaders();
   void CheckFile();
   void CheckCategory(std::size_t number);
   void CheckEngine(std::size_t number, bool listed);
   void CheckTemplate(std::size_t number, std::string_view url_template);
   void CheckDescriptions(std::size_t number);
+  void CheckKeywords();
   const Line* At(std::size_t number) const {  // from 1; null past either end
     return number >= 1 && number <= lines_.size() ? &lines_[number - 1] : nullptr;
   }
@@ -62,10 +66,13 @@ class Checker {
   std::string_view bytes_;
   std::vector<Line> lines_;
   std::unordered_map<std::string_view, std::size_t> first_category_;
+  // For each line, the first line holding its text when it is a category (its header line).
+  std::vector<std::size_t> header_of_;
   std::vector<Finding> findings_;
 };
 
 std::vector<Finding> Checker::Run() {
+  FindHeaders();
   CheckFile();
   bool listed = false;  // the engine line before is listed under a category
   for (std::size_t number = 1; number <= lines_.size(); ++number) {
@@ -82,9 +89,23 @@ std::vector<Finding> Checker::Run() {
           "The line is longer than 32,767 characters; Querlo reads it, but other readers of "
           "link files may cut it, so shorten it.");
   }
+  CheckKeywords();
   std::stable_sort(findings_.begin(), findings_.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return std::move(findings_);
+}
+
+// All at once: a search from the start of the file for each category would take time that
+// grows with the square of the number of categories.
+void Checker::FindHeaders() {
+  std::vector<std::string_view> texts;
+  for (const Line& line : lines_)
+    if (line.kind == Kind::Category) texts.push_back(Trim(line.text));
+  const std::vector<std::size_t> headers = FirstLinesHolding(bytes_, texts);
+  header_of_.assign(lines_.size(), 0);
+  auto header = headers.begin();
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Category) header_of_[i] = *header++;
 }
 
 void Checker::CheckFile() {
@@ -119,9 +140,8 @@ void Checker::CheckCategory(std::size_t number) {
     Add(number, "duplicate-category",
         "Line " + earlier + " is the same category, so this one opens the engines of line " +
             earlier + "; rename it or merge the two.");
-  } else if (const auto header = FindHeaderLine(bytes_.substr(0, line.end), text);
-             header && header->number < number) {
-    const std::string earlier = std::to_string(header->number);
+  } else if (const std::size_t header = header_of_[number - 1]; header < number) {
+    const std::string earlier = std::to_string(header);
     Add(number, "shadowed-category",
         "Line " + earlier + " already holds this text, so this category opens the engines " +
             "below line " + earlier + "; choose a text that no earlier line holds.");
@@ -199,6 +219,26 @@ void Checker::CheckTemplate(std::size_t number, std::string_view url_template) {
     Add(number, "template-blanks",
         "The template has blanks at its start or end, which go into the address; remove "
         "them.");
+}
+
+// After the line's other findings: the sort by line keeps them in this order.
+void Checker::CheckKeywords() {
+  const KeywordTable keywords(bytes_);
+  // The messages leave out the keyword itself: it is text of the file, which may hold
+  // control characters, and the line number finds it.
+  for (const DuplicateKeyword& d : keywords.duplicates()) {
+    const std::string owner = std::to_string(d.owner_line);
+    Add(d.line, "duplicate-keyword",
+        "Line " + owner + " already has this keyword (keywords match in any case), so typing " +
+            "it searches the engine of line " + owner + ", never this one; give this engine " +
+            "another keyword.");
+  }
+  for (const BadKeyword& b : keywords.bad_keywords())
+    Add(b.line, "bad-keyword",
+        "The name ends in a ! word that is no keyword, as " +
+            std::string(KeywordProblemText(b.problem)) +
+            ", so the list shows it as part of the name and typed in the terms it is an "
+            "ordinary word; use 1 to 16 characters with no blank, ! or | after the !.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "build_settings.h"
 #include "links/link_lines.h"
 #include "links/list_items.h"
+#include "platform/scoped_flag.h"
 
 namespace querlo {
 
@@ -44,9 +45,8 @@ void TellWhyUnread(LinkHost& host, ReadResult result) {
 // The list raises its Click at once, also for a selection made here; the flag tells the
 // click handling that this one is not the user's.
 void SelectByCode(LinkHost& host, int index) {
-  host.globals.suppress_click = true;
+  const ScopedFlag by_code(host.globals.suppress_click);
   host.list.SetSelectedIndex(index);
-  host.globals.suppress_click = false;
 }
 
 // One entry for each item and one more, all empty.
@@ -58,20 +58,22 @@ std::size_t NotNegative(int value) {
   return static_cast<std::size_t>(std::max(value, 0));
 }
 
-// Lists every category of the file; true when some line is an engine line.
-bool ListCategories(LinkHost& host, std::string_view bytes) {
-  bool valid = false;
+// Lists every category of the file.
+void ListCategories(LinkHost& host, std::string_view bytes) {
   LineSplitter lines(bytes);
   std::string_view line;
   while (lines.Next(line)) {
-    if (links::IsEngineLine(line)) {
-      valid = true;
-    } else {
-      const std::string_view text = links::Trim(line);
-      if (!text.empty()) host.list.Add(std::string(text));
-    }
+    if (links::IsEngineLine(line)) continue;
+    const std::string_view text = links::Trim(line);
+    if (!text.empty()) host.list.Add(std::string(text));
   }
-  return valid;
+}
+
+// Some line is an engine line exactly when the bytes hold "|||" anywhere, as no line end falls
+// inside it. Known before listing, so a list that passes its items on as they come (the
+// command line's) is never given items that are then taken back.
+bool IsLinkFile(std::string_view bytes) {
+  return links::Contains(bytes, links::kEngineMarker);
 }
 
 // Finds the category's header line and lists the engine block after it.
@@ -106,14 +108,31 @@ void ReadDescriptions(LinkHost& host) {
   }
 }
 
+// GO's reading of an engine's line (null when the file has no such line any more): its
+// template, or nothing when there is none, and the user is told why.
+std::optional<std::string> TemplateOf(LinkHost& host, const std::string_view* line) {
+  if (line == nullptr) {
+    Tell(host, MsgIcon::Exclamation, kShortenedText);
+    return std::nullopt;
+  }
+  if (!links::IsEngineLine(*line)) {
+    Tell(host, MsgIcon::Information, kNotALinkText + std::string(*line));
+    return std::nullopt;
+  }
+  return std::string(links::SplitEngineLine(*line).url_template);
+}
+
 }  // namespace
 
 ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding) {
   const ReadResult read = host.files.Read(host.globals.link_file, kMaxLinkFileBytes, text);
   if (read != ReadResult::Done) return read;
-  if (encoding != nullptr) *encoding = links::EncodingOf(text);
+  // Looked through once: telling the encoding means checking the whole file for UTF-8.
+  const links::TextEncoding found = links::EncodingOf(text);
+  if (encoding != nullptr) *encoding = found;
   try {
-    links::DecodeLinkText(text, host.legacy);  // legacy text may grow to three times its size
+    // Legacy text may grow to three times its size.
+    links::DecodeLinkText(text, found, host.legacy);
   } catch (const std::bad_alloc&) {
     return ReadResult::NoMemory;
   }
@@ -152,12 +171,11 @@ bool LoadCategories(LinkHost& host) {
       host.ui.SetWaitCursor(false);
       return false;
     }
-    if (ListCategories(host, bytes)) {
+    if (IsLinkFile(bytes)) {
+      ListCategories(host, bytes);
       SelectByCode(host, 0);
     } else {
       Tell(host, MsgIcon::Exclamation, host.globals.link_file + kNotLinkFileText);
-      host.list.Clear();
-      host.list.Add(kHomePageItem);
     }
     SizeDescriptions(host);
     host.members.descriptions.Set(0, kClickGoText);
@@ -205,16 +223,41 @@ std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
   std::string_view line;  // no line read at all: the empty text
   if (target > 0) {
     LineSplitter lines(bytes);
-    if (lines.Skip(target - 1) < target - 1 || !lines.Next(line)) {
-      Tell(host, MsgIcon::Exclamation, kShortenedText);
-      return std::nullopt;
-    }
+    if (lines.Skip(target - 1) < target - 1 || !lines.Next(line)) return TemplateOf(host, nullptr);
   }
-  if (!links::IsEngineLine(line)) {
-    Tell(host, MsgIcon::Information, kNotALinkText + std::string(line));
+  return TemplateOf(host, &line);
+}
+
+std::optional<std::string> PeekTemplate(LinkHost& host, int selected_index) {
+  const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
+  std::string bytes;
+  if (target == 0 || ReadLinkFile(host, bytes) != ReadResult::Done) return std::nullopt;
+  LineSplitter lines(bytes);
+  std::string_view line;
+  if (lines.Skip(target - 1) < target - 1 || !lines.Next(line) || !links::IsEngineLine(line))
     return std::nullopt;
-  }
   return std::string(links::SplitEngineLine(line).url_template);
+}
+
+std::vector<std::optional<std::string>> LookupTemplates(LinkHost& host, int count) {
+  std::vector<std::optional<std::string>> templates(NotNegative(count));
+  if (templates.empty() || CheckLinkFile(host)) return templates;
+  std::string bytes;
+  const ReadResult read = ReadLinkFile(host, bytes);
+  if (read != ReadResult::Done) {
+    Tell(host, MsgIcon::Exclamation, UnreadText(read));
+    return templates;
+  }
+  // The engines' lines follow the header line one after the other: one pass reaches them all.
+  LineSplitter lines(bytes);
+  const std::size_t header = NotNegative(host.members.category_line);
+  bool more = lines.Skip(header) == header;
+  std::string_view line;
+  for (auto& url_template : templates) {
+    more = more && lines.Next(line);
+    url_template = TemplateOf(host, more ? &line : nullptr);
+  }
+  return templates;
 }
 
 }  // namespace querlo

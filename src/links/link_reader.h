@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "globals.h"
 #include "links/bar_members.h"
@@ -48,5 +49,15 @@ bool LoadEngines(LinkHost& host);
 // The URL template of the engine at `selected_index` (not 0) of the category opened last, or
 // nothing when there is none (the user has been told why).
 std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index);
+
+// The template GO would take for the engine at `selected_index`, found without a word to the
+// user: nothing when the file cannot be read or the line is no engine line any more. For what
+// runs while the user types.
+std::optional<std::string> PeekTemplate(LinkHost& host, int selected_index);
+
+// The same for the engines at 1 to `count` of the category opened last, from one reading of
+// the file: each as LookupTemplate gives it, with the same messages, but an unreadable file is
+// told of once.
+std::vector<std::optional<std::string>> LookupTemplates(LinkHost& host, int count);
 
 }  // namespace querlo

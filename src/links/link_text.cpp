@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "links/utf8_scan.h"
+
 namespace querlo::links {
 
 namespace {
@@ -57,18 +59,21 @@ TextEncoding EncodingOf(std::string_view bytes) {
   if (StartsWith(bytes, kUtf8Mark)) return TextEncoding::Utf8Marked;
   if (StartsWith(bytes, kUtf16LeMark)) return TextEncoding::Utf16Le;
   if (StartsWith(bytes, kUtf16BeMark)) return TextEncoding::Utf16Be;
-  return utf8::is_valid(bytes.begin(), bytes.end()) ? TextEncoding::Utf8 : TextEncoding::Legacy;
+  return IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Legacy;
 }
 
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
+  if (legacy.TextsAreUtf8()) DecodeLinkText(bytes, EncodingOf(bytes), legacy);
+}
+
+void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy) {
   if (!legacy.TextsAreUtf8()) return;
-  const TextEncoding encoding = EncodingOf(bytes);
   switch (encoding) {
     case TextEncoding::Utf8:
       break;
     case TextEncoding::Utf8Marked:
       bytes.erase(0, kUtf8Mark.size());
-      if (!utf8::is_valid(bytes.begin(), bytes.end())) bytes = utf8::replace_invalid(bytes);
+      if (!IsUtf8(bytes)) bytes = utf8::replace_invalid(bytes);
       break;
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be:

@@ -34,6 +34,9 @@ TextEncoding EncodingOf(std::string_view bytes);
 //   - anything else: legacy text, converted by `legacy`.
 // Where `legacy` says the program's texts are not UTF-8, the bytes are left as they are.
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy);
+// The same for bytes whose encoding is already known (EncodingOf), so they are not looked
+// through twice.
+void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy);
 
 }  // namespace links
 }  // namespace querlo

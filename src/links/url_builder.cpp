@@ -63,14 +63,18 @@ std::string BuildUrl(LinkHost& host, const TextControl& terms_box) {
   std::optional<std::string> url = LookupTemplate(host, selected);
   if (!url) return {};
   // The box is read only now, after the link file is closed again.
-  std::string terms(links::Trim(terms_box.Text()));
+  return FillUrl(host.ui, std::move(*url), terms_box.Text());
+}
+
+std::string FillUrl(Ui& ui, std::string url_template, std::string_view typed_terms) {
+  std::string terms(links::Trim(typed_terms));
   if (!terms.empty()) FilterTerms(terms);
-  if (terms.empty() && links::Contains(*url, kPart1) &&
-      host.ui.MessageBox(MsgIcon::Question, MsgButtons::YesNo, kProductName, kEmptyTermsQuestion) !=
+  if (terms.empty() && links::Contains(url_template, kPart1) &&
+      ui.MessageBox(MsgIcon::Question, MsgButtons::YesNo, kProductName, kEmptyTermsQuestion) !=
           MsgAnswer::Yes)
     return {};
-  FillTemplate(terms, *url);
-  return std::move(*url);
+  FillTemplate(terms, url_template);
+  return url_template;
 }
 
 void FilterTerms(std::string& terms) {

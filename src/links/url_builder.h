@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "links/link_reader.h"
 
@@ -10,6 +11,11 @@ namespace querlo {
 // The address to open, or empty when there is nothing to open. Reads the list's selection,
 // the link file (through LookupTemplate) and, last, the terms box.
 std::string BuildUrl(LinkHost& host, const TextControl& terms);
+
+// The address an engine's template gives for terms as typed: the terms trimmed and filtered,
+// the question asked when they are empty and the template takes them, the template filled.
+// Empty when the user answers No.
+std::string FillUrl(Ui& ui, std::string url_template, std::string_view typed_terms);
 
 void FilterTerms(std::string& terms);
 void FillTemplate(std::string& terms, std::string& url_template);

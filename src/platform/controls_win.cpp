@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "platform/twips_win.h"
 #include "platform/ui_win.h"
+#include "platform/wide_text_win.h"
 
 namespace querlo {
 
@@ -109,13 +110,16 @@ bool MoveEdge(HWND window, Edge edge, int pixels) {
   return SetWindowPos(window, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }
 
+// Read wide and converted: the ANSI length of a text is not promised to be its length in the
+// code page's bytes (a CJK character takes three in UTF-8), so a buffer sized by it may cut
+// the text short.
 std::string WindowText(HWND window) {
   if (window == nullptr) return std::string();
-  const int length = GetWindowTextLengthA(window);
+  const int length = GetWindowTextLengthW(window);
   if (length <= 0) return std::string();
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-  const int got = GetWindowTextA(window, buffer.data(), length + 1);
-  return std::string(buffer.data(), static_cast<std::size_t>(std::max(got, 0)));
+  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(window, &buffer[0], length + 1);
+  return AnsiFromWide(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max(got, 0))));
 }
 
 // Win32Font
@@ -198,7 +202,7 @@ LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM w
     self->Detach();
     return CallWindowProcW(original, window, message, wparam, lparam);
   }
-  return self->OnMessage(message, wparam, lparam);
+  return Guarded<LRESULT>(0, [&] { return self->OnMessage(message, wparam, lparam); });
 }
 
 // Win32List
@@ -230,17 +234,20 @@ int Win32List::Count() const {
   return count == CB_ERR ? 0 : static_cast<int>(count);
 }
 
-std::string Item(HWND list, int index) {
-  const LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (index < 0 || length == CB_ERR || length <= 0) return std::string();
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-  const LRESULT got = SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                   reinterpret_cast<LPARAM>(buffer.data()));
-  return got == CB_ERR ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(got));
+// Wide, for the reason WindowText gives.
+std::string ListItemText(HWND list, int index) {
+  if (index < 0) return std::string();
+  const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR || length <= 0) return std::string();
+  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT got = SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(&buffer[0]));
+  if (got == CB_ERR || got < 0) return std::string();
+  return AnsiFromWide(std::wstring_view(buffer.data(), static_cast<std::size_t>(got)));
 }
 
 std::string Win32List::Item(int index) const {
-  return querlo::Item(hwnd(), index);
+  return ListItemText(hwnd(), index);
 }
 
 int Win32List::SelectedIndex() const {
@@ -422,6 +429,16 @@ bool Win32Text::Create(HWND parent, int id, const TwipsPlace& place, HFONT font)
 
 std::string Win32Text::Text() const {
   return WindowText(hwnd());
+}
+
+// Set wide, as the box is subclassed wide; the text is in the code page that Text() gives
+// (a text read from the box, or kept from it, comes back exactly).
+void Win32Text::SetText(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  SetWindowTextW(hwnd(), wide.data());
 }
 
 void Win32Text::Select(int start, int length) {

@@ -45,7 +45,9 @@ enum class Edge { kLeft, kTop, kWidth, kHeight };
 // Moves one edge, or changes one size, keeping the other three values; false when it fails.
 bool MoveEdge(HWND window, Edge edge, int pixels);
 
+// A window's text, and a combo box's item (empty for an index it does not hold).
 std::string WindowText(HWND window);
+std::string ListItemText(HWND list, int index);
 
 class Win32Font {
  public:
@@ -195,6 +197,7 @@ class Win32Text : public Win32Widget<TextControl> {
  public:
   bool Create(HWND parent, int id, const TwipsPlace& place, HFONT font);
   std::string Text() const override;
+  void SetText(const std::string& text) override;
   void Select(int start, int length) override;
   bool SetFocus() override;  // false when the focus did not move here
 };

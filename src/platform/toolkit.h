@@ -85,6 +85,8 @@ class LabelControl : public Control {
 class TextControl : public Control {
  public:
   virtual std::string Text() const = 0;
+  // Replaces the whole text. The box reports it as a change, as it reports typing.
+  virtual void SetText(const std::string& text) = 0;
   virtual void Select(int start, int length) = 0;
   virtual bool SetFocus() = 0;
 };

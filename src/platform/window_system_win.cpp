@@ -34,9 +34,6 @@ static_assert(kBalloonDataSize == 488, "NOTIFYICONDATAA version 2 is 488 bytes")
 static_assert(kOpenFileNameSize == 76, "OPENFILENAMEA of Windows 95/NT 4 is 76 bytes");
 #endif
 
-// MOD_NOREPEAT, which the headers give only to builds for Windows 7 and later.
-constexpr UINT kModNoRepeat = 0x4000;
-
 const char* OrNull(const std::string& text) {
   return text.empty() ? nullptr : text.c_str();
 }
@@ -75,11 +72,6 @@ void Win32WindowSystem::ShowBalloon(WindowHandle window, unsigned id, const std:
 HotkeyResult Win32WindowSystem::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                                                unsigned key) {
   if (::RegisterHotKey(Hwnd(window), id, modifiers, key)) return HotkeyResult::Registered;
-  // Before Windows 7 the no-repeat flag is unknown and fails the call; a key held down then
-  // repeats the hotkey, which the toggle survives.
-  if (GetLastError() == ERROR_INVALID_PARAMETER && (modifiers & kModNoRepeat) != 0 &&
-      ::RegisterHotKey(Hwnd(window), id, modifiers & ~kModNoRepeat, key))
-    return HotkeyResult::Registered;
   return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? HotkeyResult::Taken
                                                            : HotkeyResult::Refused;
 }

@@ -99,6 +99,14 @@ void FileSettingsStore::Write(const std::string& application, const std::string&
   ReplaceFile(path_, document.Format());
 }
 
+void FileSettingsStore::Remove(const std::string& application, const std::string& section,
+                               const std::string& key) {
+  std::string old_text;
+  if (path_.empty() || LoadFile(path_, old_text) != Load::Ok) return;
+  IniDocument document = IniDocument::Parse(old_text);
+  if (document.Remove(application, section, key)) ReplaceFile(path_, document.Format());
+}
+
 std::string DefaultSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/querlo/settings.ini";

@@ -38,6 +38,9 @@ class FileSettingsStore : public SettingsStore {
   // read back first) is dropped; the file on disk is then left exactly as it was.
   void Write(const std::string& application, const std::string& section, const std::string& key,
              const std::string& text) override;
+  // Rewrites the file only when it held the value; a file that cannot be read is left alone.
+  void Remove(const std::string& application, const std::string& section,
+              const std::string& key) override;
 
   const std::string& path() const { return path_; }
 

@@ -179,6 +179,23 @@ void IniDocument::Set(const std::string& application, const std::string& section
   if (!replaced) s.values.emplace_back(key, value);
 }
 
+bool IniDocument::Remove(const std::string& application, const std::string& section,
+                         const std::string& key) {
+  bool removed = false;
+  for (IniSection& s : sections_) {
+    if (s.application != application || s.name != section) continue;
+    for (auto it = s.values.begin(); it != s.values.end();) {
+      if (it->first == key) {
+        it = s.values.erase(it);
+        removed = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return removed;
+}
+
 IniSection& IniDocument::SectionFor(const std::string& application, const std::string& name) {
   for (IniSection& s : sections_)
     if (s.application == application && s.name == name) return s;

@@ -24,6 +24,8 @@ class IniDocument {
                           const std::string& key) const;
   void Set(const std::string& application, const std::string& section, const std::string& key,
            const std::string& value);
+  // Every copy of the key; false when there was none. A section left empty is not written.
+  bool Remove(const std::string& application, const std::string& section, const std::string& key);
 
  private:
   IniSection& SectionFor(const std::string& application, const std::string& name);

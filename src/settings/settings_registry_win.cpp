@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/wide_text_win.h"
+
 namespace querlo {
 
 namespace {
@@ -48,6 +50,18 @@ void RegistrySettingsStore::Write(const std::string& application, const std::str
   const std::string value = text.substr(0, text.find('\0'));
   RegSetValueExA(handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(handle);
+}
+
+// Wide, so that the names (the program's own, in UTF-8) reach the registry as meant whatever
+// the code page.
+void RegistrySettingsStore::Remove(const std::string& application, const std::string& section,
+                                   const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(SubKey(application, section)).c_str(), 0,
+                    KEY_SET_VALUE, &handle) != ERROR_SUCCESS)
+    return;
+  RegDeleteValueW(handle, WideFromUtf8(key).c_str());
   RegCloseKey(handle);
 }
 

@@ -16,6 +16,9 @@ class RegistrySettingsStore : public SettingsStore {
   // Stores a REG_SZ, creating the keys as needed. The text ends at its first NUL, if any.
   void Write(const std::string& application, const std::string& section, const std::string& key,
              const std::string& text) override;
+  // Deletes the value; the section's key stays, even when it is left empty.
+  void Remove(const std::string& application, const std::string& section,
+              const std::string& key) override;
 };
 
 }  // namespace querlo

@@ -17,6 +17,10 @@ class SettingsStore {
   // lost without a word.
   virtual void Write(const std::string& application, const std::string& section,
                      const std::string& key, const std::string& text) = 0;
+  // Removes the value; an absent one is no error. A value that cannot be removed stays, without
+  // a word, as a failed Write loses its text.
+  virtual void Remove(const std::string& application, const std::string& section,
+                      const std::string& key) = 0;
 };
 
 }  // namespace querlo

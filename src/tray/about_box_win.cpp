@@ -6,6 +6,7 @@
 
 #include "platform/controls_win.h"
 #include "platform/ui_win.h"
+#include "platform/wide_text_win.h"
 #include "tray/about_controller.h"
 
 namespace querlo {
@@ -57,7 +58,8 @@ class AboutDialog : public AboutWindow {
 };
 
 // The template holds the frame only: its controls are placed in twips, which dialog units
-// cannot express, so they are made when the dialog starts.
+// cannot express, so they are made when the dialog starts. Every text of the box is one of the
+// program's UTF-8 literals, and goes to Windows wide (see wide_text_win.h).
 std::vector<WORD> DialogTemplate() {
   std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
   auto* frame = reinterpret_cast<DLGTEMPLATE*>(words.data());
@@ -65,7 +67,7 @@ std::vector<WORD> DialogTemplate() {
   frame->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   words.push_back(0);  // no menu
   words.push_back(0);  // the standard dialog class
-  for (const char* c = kAboutCaption; *c != '\0'; ++c) words.push_back(static_cast<WORD>(*c));
+  for (const wchar_t c : WideFromUtf8(kAboutCaption)) words.push_back(static_cast<WORD>(c));
   words.push_back(0);
   return words;
 }
@@ -100,8 +102,10 @@ void AboutDialog::Run(HWND owner) {
 INT_PTR CALLBACK AboutDialog::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(window, DWLP_USER, lparam);
-    reinterpret_cast<AboutDialog*>(lparam)->Init(window);
-    return FALSE;  // Init has placed the focus
+    return Guarded<INT_PTR>(FALSE, [&] {
+      reinterpret_cast<AboutDialog*>(lparam)->Init(window);
+      return FALSE;  // Init has placed the focus
+    });
   }
   auto* self = reinterpret_cast<AboutDialog*>(GetWindowLongPtrA(window, DWLP_USER));
   return self != nullptr ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam); })
@@ -169,9 +173,10 @@ bool AboutDialog::CreateControl(int place, const AboutControlSpec& spec) {
   } else {
     style |= spec.align == TextAlign::Centre ? SS_CENTER : SS_LEFT;
   }
-  HWND control = CreateWindowExA(
-      0, button ? "BUTTON" : "STATIC", spec.caption != nullptr ? spec.caption : "", style,
-      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, hwnd_,
+  HWND control = CreateWindowExW(
+      0, button ? L"BUTTON" : L"STATIC",
+      WideFromUtf8(spec.caption != nullptr ? spec.caption : "").c_str(), style, rect.left, rect.top,
+      rect.right - rect.left, rect.bottom - rect.top, hwnd_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(place, spec))), instance_, nullptr);
   if (control == nullptr) return false;
   HFONT font = spec.font != nullptr ? Font(spec.font, spec.font_points, spec.bold)
@@ -226,7 +231,7 @@ void AboutDialog::SetText(AboutControl control, const std::string& text) {
     if (kAboutControls[i].control != control) continue;
     HWND window = GetDlgItem(hwnd_, ControlId(static_cast<int>(i), kAboutControls[i]));
     if (window == nullptr) return;
-    SetWindowTextA(window, text.c_str());
+    SetWindowTextW(window, WideFromUtf8(text).c_str());
     // A transparent label does not erase its old text: the form repaints under it.
     RECT place = PlacePixels(window);
     InvalidateRect(hwnd_, &place, TRUE);
@@ -263,13 +268,16 @@ void AboutDialog::DisableOthers() {
   EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
 }
 
+// Recorded before it is disabled: a window that could not be recorded is never enabled again.
 BOOL CALLBACK AboutDialog::DisableOne(HWND window, LPARAM data) {
   auto* self = reinterpret_cast<AboutDialog*>(data);
-  if (window != self->hwnd_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
-    EnableWindow(window, FALSE);
-    self->disabled_.push_back(window);
-  }
-  return TRUE;
+  return Guarded<BOOL>(FALSE, [&] {
+    if (window != self->hwnd_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      self->disabled_.push_back(window);
+      EnableWindow(window, FALSE);
+    }
+    return TRUE;
+  });
 }
 
 void AboutDialog::EnableOthers() {

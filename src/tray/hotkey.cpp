@@ -1,5 +1,7 @@
 #include "tray/hotkey.h"
 
+#include <utf8.h>
+
 #include <cctype>
 #include <cstddef>
 
@@ -72,9 +74,33 @@ std::string KeyName(unsigned code) {
   return "key " + std::to_string(code);
 }
 
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+bool IsAscii(char c) {
+  return (static_cast<unsigned char>(c) & 0x80) == 0;
+}
+
+// The longest head of `text` of at most `limit` bytes that ends on a whole character. The
+// setting holds UTF-8 where Windows runs the program in UTF-8, and the locale's legacy code
+// page elsewhere: in UTF-8 a character never starts with a continuation byte; in a legacy
+// double-byte code page only a byte below 0x80 surely ends a character (it is a character of
+// its own or a trail byte), so there the cut goes back to the last such byte.
+std::size_t WholeCharacters(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t cut = limit;
+  if (utf8::is_valid(text.begin(), text.end())) {
+    while (cut > 0 && IsContinuationByte(text[cut])) --cut;
+  } else {
+    while (cut > 0 && !IsAscii(text[cut - 1])) --cut;
+  }
+  return cut;
+}
+
 std::string Quoted(const std::string& text) {
   if (text.size() <= kQuotedLength) return "\"" + text + "\"";
-  return "\"" + text.substr(0, kQuotedLength) + "...\"";
+  return "\"" + text.substr(0, WholeCharacters(text, kQuotedLength)) + "...\"";
 }
 
 }  // namespace
@@ -86,12 +112,14 @@ std::optional<Hotkey> ParseHotkey(const std::string& text) {
   for (;;) {
     const std::size_t plus = text.find('+', start);
     const std::string part = Lower(Trim(text.substr(start, plus - start)));
-    // The key comes last; a modifier may not be named twice.
-    if (have_key || part.empty()) return std::nullopt;
+    if (part.empty()) return std::nullopt;
+    // The key may stand anywhere among the modifiers, but there is only one, and a modifier
+    // may not be named twice.
     if (const std::optional<unsigned> modifier = ModifierCode(part)) {
       if (hotkey.modifiers & *modifier) return std::nullopt;
       hotkey.modifiers |= *modifier;
     } else if (const std::optional<unsigned> key = KeyCode(part)) {
+      if (have_key) return std::nullopt;
       hotkey.key = *key;
       have_key = true;
     } else {
@@ -121,6 +149,18 @@ HotkeyChoice ChooseHotkey(const std::string& setting) {
       return HotkeyChoice{chosen, false};
   }
   return HotkeyChoice{ParseHotkey(kDefaultHotkeyText), !trimmed.empty()};
+}
+
+// Windows before 7 does not know the no-repeat flag and refuses the whole call. Which error it
+// gives is not documented (ERROR_INVALID_FLAGS, as far as can be told, not the
+// ERROR_INVALID_PARAMETER one might expect), so any refusal but "taken" is tried once more
+// without the flag. A key held down then repeats the hotkey, which the toggle survives.
+HotkeyResult RegisterHotkey(WindowSystem& window_system, WindowHandle window,
+                            const Hotkey& hotkey) {
+  const HotkeyResult result =
+      window_system.RegisterHotKey(window, kHotkeyId, hotkey.modifiers | kModNoRepeat, hotkey.key);
+  if (result != HotkeyResult::Refused) return result;
+  return window_system.RegisterHotKey(window, kHotkeyId, hotkey.modifiers, hotkey.key);
 }
 
 HotkeyNotice MakeHotkeyNotice(const std::string& setting, const HotkeyChoice& choice,

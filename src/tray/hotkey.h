@@ -36,15 +36,20 @@ struct Hotkey {
   }
 };
 
-// Modifiers and one key joined by "+", in any order and any case, blanks around the parts
-// allowed. Keys: A-Z, 0-9, F1-F24, Space, and the navigation keys (Home, End, PageUp/PgUp,
-// PageDown/PgDn, Insert/Ins, Delete/Del, Up, Down, Left, Right). At least one of Ctrl, Alt
-// and Win is needed: a bare key or Shift+key would take a typed character or an editing key
-// from every program. Nothing for a text that does not follow these rules.
+// Modifiers and one key joined by "+", in any order (the key first, last or among the
+// modifiers) and any case, blanks around the parts allowed. Keys: A-Z, 0-9, F1-F24, Space,
+// and the navigation keys (Home, End, PageUp/PgUp, PageDown/PgDn, Insert/Ins, Delete/Del, Up,
+// Down, Left, Right). At least one of Ctrl, Alt and Win is needed: a bare key or Shift+key
+// would take a typed character or an editing key from every program. Nothing for a text that
+// does not follow these rules.
 std::optional<Hotkey> ParseHotkey(const std::string& text);
 
 // How a hotkey is written back to the user: "Ctrl+Alt+Shift+Win+Key", in that order.
 std::string HotkeyText(const Hotkey& hotkey);
+
+// Registers `hotkey` on `window` under kHotkeyId with the no-repeat flag; when Windows refuses
+// it for any reason but the combination being taken, once more without the flag.
+HotkeyResult RegisterHotkey(WindowSystem& window_system, WindowHandle window, const Hotkey& hotkey);
 
 // What the System/hotkey setting asks for.
 struct HotkeyChoice {

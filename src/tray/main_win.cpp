@@ -15,10 +15,13 @@
 
 #include "bar/bar_host.h"
 #include "bar/bar_window_win.h"
+#include "bar/search_history.h"
 #include "globals.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
 #include "settings/settings_registry_win.h"
+#include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
 #include "tray/tray_controller.h"
 #include "tray/tray_window_win.h"
@@ -95,12 +98,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32FileSystem files;
   const Win32CodePage legacy(Win32CodePage::SystemLegacyNumber());
   RegistrySettingsStore settings;
-  BarHost bar(
-      MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy}));
+  // One history for the process: the bar adds to it, the tray may clear it. A second instance,
+  // which ends at once, leaves the stored one alone.
+  SearchHistory history(settings);
+  if (!another_instance_runs) history.Load();
+  const Win32DefaultBrowser browser;
+  const std::string application_directory = ApplicationDirectory();
+  // The user's suggestion addresses are read once, at start, like the settings.
+  const suggest::SuggestTable suggest_table =
+      suggest::LoadSuggestTable(files, application_directory + "\\" + suggest::kSuggestFileName);
+  BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy,
+                                               history, browser, suggest_table}));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
-                                   about, ApplicationDirectory()});
+                                   about, history, application_directory});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;

@@ -39,9 +39,17 @@ void TrayController::RunCommand(MenuItem item) {
     case MenuItem::Exit:
       Exit();
       break;
+    case MenuItem::ClearHistory:
+      ClearSearchHistory();
+      break;
+    case MenuItem::Suggest:
+      SuggestWhileTyping();
+      break;
     case MenuItem::Separator0:
     case MenuItem::Separator1:
     case MenuItem::Separator2:
+    case MenuItem::Separator3:
+    case MenuItem::Separator4:
       break;
   }
 }
@@ -53,6 +61,17 @@ void TrayController::WriteSetting(const char* section, const char* key, const st
 void TrayController::SaveBoxedPosition() {
   WriteSetting("Vertical", "top", Int32Text(s_.bar.Top()));
   WriteSetting("Vertical", "left", Int32Text(s_.bar.Left()));
+}
+
+void TrayController::ClearSearchHistory() {
+  s_.history.Clear();
+}
+
+// Off until the user turns it on: with it on, what is typed leaves the computer.
+void TrayController::SuggestWhileTyping() {
+  Globals& g = s_.globals;
+  g.suggest = !g.suggest;
+  WriteSetting("System", "suggest", BooleanText(g.suggest));
 }
 
 void TrayController::EditLinkFile() {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "build_settings.h"
+#include "platform/scoped_flag.h"
 #include "platform/twips.h"
+#include "settings/setting_values.h"
 
 namespace querlo {
 
@@ -36,6 +38,8 @@ bool TrayController::Main(bool another_instance_runs) {
     return false;
   }
   s_.globals.query_loaded = false;
+  s_.globals.suggest =
+      ParseBoolean(s_.settings.Read(kAppName, "System", "suggest", "False")).value_or(false);
   Load();
   s_.globals.help_file = s_.application_directory + kHelpFileName;
   RegisterHotkey();
@@ -47,13 +51,11 @@ void TrayController::Load() {
   // load the bar with no link file, and that load ends the program - under the user's feet if
   // the missing-file message or the chooser is up. So the icon's notifications are dropped
   // until the load has finished, as they are while a menu command runs.
-  const bool was_busy = busy_;
-  busy_ = true;
+  const ScopedFlag loading(busy_, busy_);
   s_.window.Hide();
   Update(true);
   s_.ui.PumpEvents();
   ResolveLinkFile();
-  busy_ = was_busy;
 }
 
 void TrayController::ResolveLinkFile() {
@@ -108,13 +110,12 @@ void TrayController::OnTaskbarCreated() {
 void TrayController::OnNotify(int message) {
   message_ = message;
   if (busy_) return;
-  busy_ = true;
+  const ScopedFlag handling(busy_);
   if (message == kLeftButtonDown) {
     LeftClick();
   } else if (message == kRightButtonDown) {
     RightClick();
   }
-  busy_ = false;
 }
 
 void TrayController::LeftClick() {
@@ -135,15 +136,13 @@ void TrayController::ShowBar() {
 }
 
 void TrayController::RightClick() {
-  Globals& g = s_.globals;
-  g.suppress_click = true;
+  const ScopedFlag menu_open(s_.globals.suppress_click);
   s_.ui.PumpEvents();
   // Asking loads the bar when it is not loaded yet, and the load shows it.
   menu_.SetEnabled(MenuItem::Hide, s_.bar.Visible());
   SetMenuMarks();
   const std::optional<MenuItem> chosen = s_.window.PopupMenu(menu_);
   if (chosen) RunCommand(*chosen);
-  g.suppress_click = false;
 }
 
 void TrayController::SetMenuMarks() {
@@ -151,6 +150,7 @@ void TrayController::SetMenuMarks() {
   menu_.SetChecked(MenuItem::Horizontal, g.horizontal);
   menu_.SetChecked(MenuItem::Boxed, !g.horizontal);
   menu_.SetChecked(MenuItem::OnTop, g.on_top);
+  menu_.SetChecked(MenuItem::Suggest, g.suggest);
 }
 
 // A hotkey that cannot be had is said once, from the icon, and the program runs on without it:
@@ -160,8 +160,7 @@ void TrayController::RegisterHotkey() {
   const HotkeyChoice choice = ChooseHotkey(setting);
   HotkeyResult result = HotkeyResult::Registered;
   if (choice.hotkey) {
-    result = s_.window_system.RegisterHotKey(
-        s_.window.Handle(), kHotkeyId, choice.hotkey->modifiers | kModNoRepeat, choice.hotkey->key);
+    result = querlo::RegisterHotkey(s_.window_system, s_.window.Handle(), *choice.hotkey);
     hotkey_registered_ = result == HotkeyResult::Registered;
   }
   if (!choice.unreadable && result == HotkeyResult::Registered) return;
@@ -171,7 +170,7 @@ void TrayController::RegisterHotkey() {
 
 void TrayController::OnHotkey() {
   if (busy_) return;
-  busy_ = true;
+  const ScopedFlag handling(busy_);
   BarService& bar = s_.bar;
   if (!s_.globals.query_loaded || !bar.Visible()) {
     ShowBar();
@@ -181,7 +180,6 @@ void TrayController::OnHotkey() {
   } else {
     bar.Hide();
   }
-  busy_ = false;
 }
 
 void TrayController::OnActivate() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bar/search_history.h"
 #include "globals.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
@@ -43,6 +44,7 @@ struct TrayServices {
   BarService& bar;
   TrayWindow& window;
   AboutBox& about;
+  SearchHistory& history;             // the searches kept, shared with the bar
   std::string application_directory;  // without a trailing backslash
 };
 
@@ -96,6 +98,8 @@ class TrayController {
   void Hide();
   void Help();
   void About();
+  void ClearSearchHistory();
+  void SuggestWhileTyping();
   void Exit();
 
   bool IconAdded() const { return icon_added_; }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace querlo {
 
@@ -20,11 +21,15 @@ enum class MenuItem {
   Hide,        // mnuHide
   Separator1,  // mnuSpace1
   Help,        // mnuHelp
-  About,       // mnuAbout
-  Exit,        // mnuExit
+  Separator3,
+  ClearHistory,
+  Suggest,
+  Separator4,
+  About,  // mnuAbout
+  Exit,   // mnuExit
 };
 
-constexpr std::size_t kMenuItemCount = 13;
+constexpr std::size_t kMenuItemCount = 17;
 
 struct MenuItemSpec {
   MenuItem item;
@@ -32,10 +37,17 @@ struct MenuItemSpec {
   // "&" marks the access key and "&&" shows one ampersand, as the Win32 menu expects.
   const char* caption;
   bool separator;
+  // The WM_COMMAND number that scripts send for the item (0 for a separator). Scripts rely on
+  // these, so an item keeps its number wherever the menu places it: the numbers of the items
+  // added later do not follow their places.
+  unsigned command;
 };
 
 // The table the front end builds the menu from, in display order.
 extern const std::array<MenuItemSpec, kMenuItemCount> kMenuItems;
+
+// The item a WM_COMMAND number names, or none (separators have no number).
+std::optional<MenuItem> MenuItemOfCommand(unsigned command);
 
 constexpr std::size_t MenuIndex(MenuItem item) {
   return static_cast<std::size_t>(item);

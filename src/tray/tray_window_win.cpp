@@ -6,8 +6,6 @@ namespace querlo {
 
 namespace {
 
-constexpr UINT kMenuIdEnd = kMenuIdBase + static_cast<UINT>(kMenuItemCount);
-
 HMENU BuildMenu(const MenuState& state) {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return nullptr;
@@ -20,7 +18,7 @@ HMENU BuildMenu(const MenuState& state) {
     UINT flags = MF_STRING;
     if (state.Checked(spec.item)) flags |= MF_CHECKED;
     if (!state.Enabled(spec.item)) flags |= MF_GRAYED;
-    AppendMenuA(menu, flags, kMenuIdBase + i, spec.caption);
+    AppendMenuA(menu, flags, spec.command, spec.caption);
   }
   return menu;
 }
@@ -95,8 +93,7 @@ std::optional<MenuItem> Win32TrayWindow::PopupMenu(const MenuState& state) {
                      pointer.x, pointer.y, 0, hwnd_, nullptr));
   PostMessageA(hwnd_, WM_NULL, 0, 0);
   DestroyMenu(menu);
-  if (id < kMenuIdBase || id >= kMenuIdEnd) return std::nullopt;
-  return kMenuItems[id - kMenuIdBase].item;
+  return MenuItemOfCommand(id);
 }
 
 LRESULT CALLBACK Win32TrayWindow::Procedure(HWND window, UINT message, WPARAM wparam,
@@ -158,8 +155,9 @@ bool Win32TrayWindow::OnMenuCommand(UINT id) {
   // Sent from outside (a script, an accessibility tool): the same road as a right click and a
   // pick from the menu, so the tray's guard, the menu's marks and Hide's disabled state all
   // apply. One that arrives while the tray is busy is dropped, as a click on the icon would be.
-  if (id < kMenuIdBase || id >= kMenuIdEnd || controller_->Busy() || scripted_choice_) return false;
-  scripted_choice_ = kMenuItems[id - kMenuIdBase].item;
+  const std::optional<MenuItem> item = MenuItemOfCommand(id);
+  if (!item || controller_->Busy() || scripted_choice_) return false;
+  scripted_choice_ = *item;
   controller_->OnNotify(kRightButtonDown);
   scripted_choice_.reset();
   return true;

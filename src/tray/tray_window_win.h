@@ -18,12 +18,11 @@ constexpr const char* kTrayWindowClass = "QuerloTray";
 constexpr const char* kTrayWindowTitle = "Querlo";
 // The program's icon in the resources (querlo.rc).
 constexpr int kIconResource = 1;
-// Menu item ids: the item's place in kMenuItems plus this base (100 Open Link File ... 112 Exit
-// & Unload). They are also an interface for scripts, listed in README ("Commands from
-// scripts"), so they never change: the window takes them as WM_COMMAND from any program and runs
-// the command as though it had been chosen from the menu, greyed Hide included. The message's
-// result is 1 when the command was taken, 0 when the tray was busy and dropped it.
-constexpr UINT kMenuIdBase = 100;
+// Menu item ids are the items' command numbers in kMenuItems. They are also an interface for
+// scripts, listed in README ("Commands from scripts"), so they never change: the window takes
+// them as WM_COMMAND from any program and runs the command as though it had been chosen from
+// the menu, greyed Hide included. The message's result is 1 when the command was taken, 0 when
+// the tray was busy and dropped it.
 
 class Win32TrayWindow : public TrayWindow {
  public:

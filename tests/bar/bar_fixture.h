@@ -45,6 +45,8 @@ struct BarRig {
     label.text = "Querlo";
     files.files[kLinkPath] = kLinkText;
     globals.link_file = kLinkPath;
+    // The edit control announces every change of its text, typed or set.
+    text.on_change = [this] { bar.OnTextChange(); };
   }
 
   template <class C>
@@ -79,8 +81,15 @@ struct BarRig {
   fakes::FakeText text;
   fakes::FakeButton go;
   fakes::FakeButton min;
-  QueryBar bar{BarWidgets{form, combo, label, text, go, min},
-               BarServices{ui, windows, settings, files, globals, legacy}};
+  fakes::FakeDropDown drop_down;
+  SearchHistory history{settings};
+  fakes::FakeBrowser browser;
+  fakes::FakeSuggestTimer suggest_timer;
+  fakes::FakeSuggestTransport suggest_transport;
+  suggest::SuggestTable suggest_table;
+  QueryBar bar{
+      BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer, suggest_transport},
+      BarServices{ui, windows, settings, files, globals, legacy, history, browser, suggest_table}};
 };
 
 class BarTest : public ::testing::Test, protected BarRig {};

@@ -13,6 +13,7 @@
 #include "build_settings.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_output.h"
+#include "platform/file_system.h"
 
 namespace querlo::cli {
 namespace {
@@ -429,9 +430,71 @@ TEST(QuerloLinks, ItemTextsStayOnOneLine) {
             "https://a.example/?q=q\n");
   EXPECT_EQ(Cli({"engines", file.path(), "--category-at", "1", "--json"}).out,
             R"({"category":{"index":1,"name":"Tab\there"},"engines":[{"description":"line\nfeed",)"
-            R"("index":1,"name":"A\\B\tC","template":"https://a.example/?q=|1|"}],)"
+            R"("index":1,"keyword":null,"name":"A\\B\tC","template":"https://a.example/?q=|1|"}],)"
             R"("header_line":1})"
             "\n");
+}
+
+// Nothing in an item reaches the terminal as a control character: C0 and DEL are printed as
+// \xNN, the C1 range as \u0080..\u009f, and each printed form picks its item.
+TEST(QuerloLinks, ControlCharactersArePrintedEscaped) {
+  using namespace std::string_literals;
+  const struct {
+    std::string item, printed;
+  } cases[] = {
+      {"\x1b[31mRed", "\\x1b[31mRed"},
+      {"Nul\0here"s, "Nul\\x00here"},
+      {"Bell\x07 and DEL\x7f", "Bell\\x07 and DEL\\x7f"},
+      {"Next line\u0085 CSI\u009b", "Next line\\u0085 CSI\\u009b"},
+      {"\\x1b as typed, \u00a0no-break", "\\\\x1b as typed, \u00a0no-break"},
+  };
+  std::string bytes, listed = "Querlo Home Page\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    bytes += cases[i].item + "\r\nE" + std::to_string(i) + "|||https://e.example/?q=|1|\r\n\r\n";
+    listed += cases[i].printed + "\n";
+  }
+  TempLinkFile file(bytes);
+  EXPECT_EQ(Cli({"categories", file.path()}).out, listed);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Outcome picked = Cli({"engines", file.path(), "--category", cases[i].printed});
+    EXPECT_EQ(picked.out, "E" + std::to_string(i) + "\t\n") << cases[i].printed;
+    EXPECT_EQ(picked.status, 0);
+  }
+}
+
+// A file system that counts the readings of whole files.
+class CountingFiles : public StdFileSystem {
+ public:
+  ReadResult Read(const std::string& path, std::uint64_t max_bytes,
+                  std::string& bytes) const override {
+    ++reads;
+    return StdFileSystem::Read(path, max_bytes, bytes);
+  }
+  mutable int reads = 0;
+};
+
+// The templates of --json come from one more reading of the file, however many engines.
+TEST(QuerloLinks, EnginesJsonReadsTheFileAsOftenForAnyNumberOfEngines) {
+  std::vector<int> reads;
+  for (const int engines : {1, 40}) {
+    std::string bytes = "Web\r\n";
+    for (int i = 0; i < engines; ++i)
+      bytes += "E" + std::to_string(i) + "|||https://e.example/?q=|1|---e\r\n";
+    TempLinkFile file(bytes);
+    const CountingFiles files;
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ(RunCli({"engines", file.path(), "--category-at", "1", "--json"}, out, err, in, false,
+                     files),
+              0);
+    EXPECT_NE(
+        out.str().find(R"("index":)" + std::to_string(engines) + R"(,"keyword":null,"name":"E)" +
+                       std::to_string(engines - 1) + R"(","template":"https://e.example/?q=|1|"})"),
+        std::string::npos)
+        << out.str();
+    reads.push_back(files.reads);
+  }
+  EXPECT_EQ(reads[0], reads[1]);
 }
 
 TEST(QuerloLinks, JsonDocuments) {
@@ -444,8 +507,9 @@ TEST(QuerloLinks, JsonDocuments) {
        R"({"index":2,"name":"World News"},{"index":3,"name":"News"}]})"},
       {{"engines", kEleven, "--category", "Web", "--json"},
        R"({"category":{"index":1,"name":"Web"},"engines":[{"description":"General search",)"
-       R"("index":1,"name":"Finder","template":"find?q=|1|"},{"description":"Listing search",)"
-       R"("index":2,"name":"Lister","template":"list?k=|1|&n=|2|"}],"header_line":1})"},
+       R"("index":1,"keyword":null,"name":"Finder","template":"find?q=|1|"},)"
+       R"({"description":"Listing search","index":2,"keyword":null,"name":"Lister",)"
+       R"("template":"list?k=|1|&n=|2|"}],"header_line":1})"},
       {{"url", kEleven, "--category", "Web", "--engine-at", "2", "--json", "--", "a", "b"},
        R"({"address":"list?k=a+b&n=","category":{"index":1,"name":"Web"},)"
        R"("engine":{"description":"Listing search","index":2,"name":"Lister",)"
@@ -486,6 +550,128 @@ TEST(QuerloLinks, CheckReportsFindingsOneALine) {
   const Outcome missing = Cli({"check", kFixtures + "/no-such-file.txt"});
   EXPECT_EQ(missing.err, "Error!: Database Link File does not exist\n");
   EXPECT_EQ(missing.status, 1);
+}
+
+}  // namespace
+}  // namespace querlo::cli
+
+namespace querlo::cli {
+namespace {
+
+const std::string kKeywords = kFixtures + "/keywords.txt";
+
+// A `!key` word at either end of the terms sends `url` to its engine, whatever the picks, and
+// is taken out before the template is filled; an unknown `!word` is an ordinary term.
+TEST(QuerloLinksKeywords, UrlSearchesTheKeywordsEngine) {
+  const std::vector<std::string> web_lister = {"--category", "Web", "--engine", "Lister", "--"};
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{"!f", "red", "wine"}, "find?q=red+wine\n", "", 0},
+      {{"red", "wine", "!F"}, "find?q=red+wine\n", "", 0},
+      {{"!m", "Berlin,", "10"}, "map?c=Berlin&q=10\n", "", 0},  // the first line owns !m
+      {{"Berlin,", "10", "!M"}, "map?c=Berlin&q=10\n", "", 0},
+      {{"!f", "x", "!m"}, "find?q=x+!m\n", "", 0},
+      {{"!zz", "x", "!f"}, "find?q=!zz+x\n", "", 0},  // the start word is no keyword
+      {{"!f", "naked"}, "find?q=I+am+a+butthead\n", "", 0},
+      {{"!o", "x"}, "orphan?q=x\n", "", 0},
+      {{"!f", "--yes"}, "find?q=\n", kQuestion, 0},
+      {{"--no", "!f"}, "", kQuestion, 1},
+      {{"!e", "x"}, "", "querlo-links: nothing to open\n", 1},
+      {{"--category", "Web", "--engine", "Lister", "--", "!m", "x"}, "map?c=x&q=\n", "", 0},
+      {{"--category", "Web", "--engine", "Lister", "--", "!nokey", "x"},
+       "list?k=!nokey+x&n=\n",
+       "",
+       0},
+      {{"--category", "Web", "--engine", "Lister", "--", "x!f"}, "list?k=x!f&n=\n", "", 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"url", kKeywords};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+TEST(QuerloLinksKeywords, UrlWithoutAKnownKeywordNeedsTheCategory) {
+  const std::string missing = kFixtures + "/no-such-file.txt";
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{"url", kKeywords, "x"}, "", "usage", 2},
+      {{"url", kKeywords, "!nokey", "x"}, "", "usage", 2},
+      {{"url", kKeywords, "--engine", "Finder", "--", "!nokey"}, "", "usage", 2},
+      {{"url", missing, "!f", "x"}, "", "Error!: Database Link File does not exist\n", 1},
+      // The file is then read again by the picks, which report it; once is enough.
+      {{"url", missing, "--category-at", "0", "--", "!f"},
+       std::string(kHomePageAddress) + "\n",
+       "Error!: Database Link File does not exist\n",
+       0},
+      {{"keywords", missing}, "", "Error!: Database Link File does not exist\n", 1},
+      {{"keywords", kKeywords, "extra"}, "", "usage", 2},
+      {{"keywords", kKeywords, "--category", "Web"}, "", "usage", 2},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    if (c.err == "usage")
+      EXPECT_NE(run.err.find("usage: querlo-links"), std::string::npos) << run.err;
+    else
+      EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+TEST(QuerloLinksKeywords, ListsEachKeywordsOwner) {
+  const Outcome plain = Cli({"keywords", kKeywords});
+  EXPECT_EQ(plain.out, "f\tWeb\tFinder !f\nM\tMaps\tMap !M\ne\tMaps\tEmpty !e\no\t\tOrphan !o\n");
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(Cli({"keywords", kKeywords, "--json"}).out,
+            R"({"keywords":[{"category":"Web","keyword":"f","line":2,"name":"Finder !f"},)"
+            R"({"category":"Maps","keyword":"M","line":6,"name":"Map !M"},)"
+            R"({"category":"Maps","keyword":"e","line":8,"name":"Empty !e"},)"
+            R"({"category":null,"keyword":"o","line":10,"name":"Orphan !o"}]})"
+            "\n");
+  const Outcome none = Cli({"keywords", kEleven, "--json"});
+  EXPECT_EQ(none.out, "{\"keywords\":[]}\n");
+  EXPECT_EQ(none.status, 0);
+  // Nothing of the file reaches the terminal as a control character.
+  TempLinkFile odd("Tab\there\r\nA\tB !k\x1b|||https://a.example/?q=|1|\r\n");
+  EXPECT_EQ(Cli({"keywords", odd.path()}).out, "k\\x1b\tTab\\there\tA\\tB !k\\x1b\n");
+}
+
+TEST(QuerloLinksKeywords, JsonDocuments) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"url", kKeywords, "--json", "Berlin,", "10", "!m"},
+       R"({"address":"map?c=Berlin&q=10","category":{"name":"Maps"},)"
+       R"("engine":{"description":"City, street","line":6,"name":"Map !M",)"
+       R"("template":"map?c=|1|&q=|2|"},"keyword":"M"})"},
+      {{"url", kKeywords, "--json", "!O", "x"},
+       R"({"address":"orphan?q=x","category":null,"engine":{"description":"After a blank line",)"
+       R"("line":10,"name":"Orphan !o","template":"orphan?q=|1|"},"keyword":"o"})"},
+      {{"engines", kKeywords, "--category", "Maps", "--json"},
+       R"({"category":{"index":2,"name":"Maps"},"engines":[{"description":"City, street",)"
+       R"("index":1,"keyword":"M","name":"Map !M","template":"map?c=|1|&q=|2|"},)"
+       R"({"description":"Its keyword is taken","index":2,"keyword":"m","name":"Atlas !m",)"
+       R"("template":"atlas?q=|1|"},{"description":"No template","index":3,"keyword":"e",)"
+       R"("name":"Empty !e","template":""}],"header_line":5})"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.out, c.out + "\n") << c.args[0];
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
 }
 
 }  // namespace

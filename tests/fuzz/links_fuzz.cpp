@@ -11,6 +11,7 @@
 
 #include "fakes.h"
 #include "link_bar.h"
+#include "links/header_lines.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
 #include "links/url_builder.h"
@@ -56,6 +57,21 @@ void CheckLineRules(std::string_view bytes, std::string_view category) {
   if (header) Check(header->number == *plain && header->next_line <= bytes.size());
 }
 
+// The header lines of many texts at once, as the linter finds them: the category and the
+// first lines of the file, trimmed, each against its own header search.
+void CheckHeadersAtOnce(std::string_view bytes, std::string_view category) {
+  std::vector<std::string_view> texts = {category};
+  links::LineSplitter lines(bytes);
+  std::string_view line;
+  while (texts.size() < 16 && lines.Next(line)) texts.push_back(links::Trim(line));
+  const std::vector<std::size_t> found = links::FirstLinesHolding(bytes, texts);
+  Check(found.size() == texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto header = links::FindHeaderLine(bytes, texts[i]);
+    Check(found[i] == (header ? header->number : 0));
+  }
+}
+
 void CheckEncoding(std::string text) {
   EncodeTerms(text);
   Check(text.find_first_of(", /") == std::string::npos);
@@ -99,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = input.ConsumeRemainingBytesAsString();
 
   CheckLineRules(file, category);
+  CheckHeadersAtOnce(file, category);
   CheckEncoding(terms);
   FilterTerms(terms);
   FillTemplate(terms, url_template);

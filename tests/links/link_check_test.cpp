@@ -57,6 +57,20 @@ TEST(CheckLinkText, FindsEachTrap) {
       {"Web\r\nA|||https://a.example/?q=|1|---" + std::string(32767 - 31, 'x') + "\r\n", {}},
       // Characters, not bytes: 20,000 two-byte letters make a line of 20,031 characters.
       {"Web\r\nA|||https://a.example/?q=|1|---" + Repeat("\u00e9", 20000) + "\r\n", {}},
+      // Keywords: the first line owns one, in any case; a later line's is left unused.
+      {"Web\r\nA !w|||https://a.example/?q=|1|---a\r\nB !W|||https://b.example/?q=|1|---b\r\n"
+       "\r\nC !w|||https://c.example/?q=|1|---c\r\n",
+       {"3: duplicate-keyword", "5: orphan-engine", "5: duplicate-keyword"}},
+      {"Web\r\nA !w|||https://a.example/?q=|1|---a\r\nB !wt|||https://b.example/?q=|1|---b\r\n",
+       {}},
+      {"Web\r\nA !|||https://a.example/?q=|1|---a\r\n", {"2: bad-keyword"}},
+      {"Web\r\nA !a!b|||https://a.example/?q=|1|---a\r\n", {"2: bad-keyword"}},
+      {"Web\r\nA !a|b|||https://a.example/?q=|1|---a\r\n", {"2: bad-keyword"}},
+      {"Web\r\nA !" + std::string(17, 'k') + "|||https://a.example/?q=|1|---a\r\n",
+       {"2: bad-keyword"}},
+      {"Web\r\nA !" + Repeat("\u00e9", 16) + "|||https://a.example/?q=|1|---a\r\n", {}},
+      {"Web\r\nYahoo!|||https://a.example/?q=|1|---a\r\nA!w|||https://a.example/?q=|1|---a\r\n",
+       {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.bytes), c.found) << c.bytes.substr(0, 60);
 }
@@ -72,6 +86,19 @@ TEST(CheckLinkText, NamesTheLineThatTakesTheCategory) {
   EXPECT_EQ(duplicate[0].message,
             "Line 1 is the same category, so this one opens the engines of line 1; rename it or "
             "merge the two.");
+}
+
+TEST(CheckLinkText, NamesTheLineThatOwnsTheKeyword) {
+  const auto keyword = CheckLinkText("Web\r\nA !w|||https://a.example/?q=|1|---a\r\n" + kGood +
+                                     "B !W|||https://b.example/?q=|1|---b\r\n");
+  ASSERT_EQ(keyword.size(), 1u);
+  EXPECT_EQ(keyword[0].message,
+            "Line 2 already has this keyword (keywords match in any case), so typing it searches "
+            "the engine of line 2, never this one; give this engine another keyword.");
+  const auto bad =
+      CheckLinkText("Web\r\nA !" + std::string(17, 'k') + "|||https://a.example/?q=|1|---a\r\n");
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_NE(bad[0].message.find("longer than 16 characters"), std::string::npos) << bad[0].message;
 }
 
 TEST(CheckLinkText, TheShippedLinkFileIsClean) {

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "double_byte_cases.h"
 #include "link_bar.h"
 #include "links/legacy_code_page_iconv.h"
 #include "links/link_reader.h"
+#include "links/utf8_scan.h"
 
 namespace querlo {
 namespace {
@@ -178,6 +182,98 @@ TEST(LinkText, LegacyIsNeitherUtf8NorMarkedUtf16) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(links::EncodingOf(c.bytes) == links::TextEncoding::Legacy, c.legacy) << c.bytes;
+}
+
+// The check takes 32 bytes at a time (and a byte-at-a-time path, 8 at a time over ASCII, for
+// the rest): a bad byte must be seen at any offset.
+TEST(LinkText, Utf8IsCheckedWhereverTheBadByteStands) {
+  const std::string ascii(150, 'a');
+  const struct {
+    std::string tail;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"\u00e9\u20ac\U0001F600", true},
+      {"\xC3", false},              // cut off
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xE9t\xE9", false},         // Windows-1252
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t at : {0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 129, 150}) {
+      const std::string bytes = ascii.substr(0, at) + c.tail + ascii.substr(at);
+      EXPECT_EQ(links::EncodingOf(bytes) == links::TextEncoding::Utf8, c.utf8) << at << c.tail;
+    }
+  }
+}
+
+// Well-formed UTF-8 by the table of byte ranges Unicode gives for it: the second byte's range
+// depends on the lead, every later one is 80..BF.
+bool WellFormed(const std::string& bytes) {
+  const struct {
+    unsigned char lead_low, lead_high, second_low, second_high;
+    std::size_t length;
+  } forms[] = {
+      {0x00, 0x7F, 0, 0, 1},       {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+      {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
+      {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4}};
+  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto form = std::find_if(std::begin(forms), std::end(forms), [&](const auto& f) {
+      return byte(i) >= f.lead_low && byte(i) <= f.lead_high;
+    });
+    if (form == std::end(forms) || bytes.size() - i < form->length) return false;
+    for (std::size_t k = 1; k < form->length; ++k) {
+      const unsigned char low = k == 1 ? form->second_low : 0x80;
+      const unsigned char high = k == 1 ? form->second_high : 0xBF;
+      if (byte(i + k) < low || byte(i + k) > high) return false;
+    }
+    i += form->length;
+  }
+  return true;
+}
+
+// Every lead byte beyond ASCII, with second bytes at the edges of the ranges the leads allow
+// and later bytes that do or do not continue, judged against the table: standing across the
+// first 32-byte borders, followed by ASCII or cut off at the end of the bytes.
+TEST(LinkText, Utf8CheckAgreesWithTheTableOnEveryLeadAcrossBlockBorders) {
+  const unsigned char seconds[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
+                                   0xA0, 0xBF, 0xC0, 0xC2, 0xE1, 0xF0};
+  const unsigned char laters[] = {0x41, 0x80, 0xBF};
+  const std::string ascii(70, 'a');
+  int wrong = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (const unsigned char second : seconds) {
+      for (const unsigned char third : laters) {
+        for (const unsigned char fourth : laters) {
+          const std::string character = {static_cast<char>(lead), static_cast<char>(second),
+                                         static_cast<char>(third), static_cast<char>(fourth)};
+          for (const std::size_t at : {0, 29, 30, 31, 62}) {
+            for (std::size_t kept = 1; kept <= 4; ++kept) {
+              for (const std::string& after : {std::string(), ascii.substr(0, 40)}) {
+                const std::string bytes = ascii.substr(0, at) + character.substr(0, kept) + after;
+                const bool expected = WellFormed(bytes);
+                if (links::IsUtf8(bytes) == expected &&
+                    links::detail::IsUtf8Portable(bytes) == expected)
+                  continue;
+                ADD_FAILURE() << "bytes " << lead << " " << int{second} << " " << int{third} << " "
+                              << int{fourth} << " at " << at << ", " << kept << " kept, then "
+                              << after.size() << " ASCII";
+                if (++wrong == 20) return;  // enough to see the pattern
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(IconvCodePage, DoubleByteCharactersDecodeAsWholes) {
+  for (const auto& c : testing_cases::kDoubleByteCases)
+    EXPECT_EQ(CodePage(static_cast<int>(c.code_page))->ToUtf8(c.bytes), c.text)
+        << c.code_page << " " << c.bytes;
 }
 
 TEST(IconvCodePage, UnknownCodePagesHaveNoConverter) {

@@ -99,6 +99,20 @@ TEST_F(SettingsFile, AbsentKeysGiveTheDefault) {
   EXPECT_EQ(FileText(), "[Querlo/System]\nwindow=horizontal\n\n[Querlo/Horizontal]\ntop=10560\n");
 }
 
+TEST_F(SettingsFile, RemoveTakesOutTheValueAndLeavesTheRest) {
+  FileSettingsStore store(path_);
+  store.Remove(kAppName, "History", "1");  // no file: none is made
+  EXPECT_FALSE(fs::exists(path_));
+
+  PutFile("[Querlo/History]\n1=a\n2=b\n1=again\n\n[Querlo/System]\n1=kept\n");
+  store.Remove(kAppName, "History", "1");
+  EXPECT_EQ(store.Read(kAppName, "History", "1", "gone"), "gone");  // every copy
+  EXPECT_EQ(FileText(), "[Querlo/History]\n2=b\n\n[Querlo/System]\n1=kept\n");
+  store.Remove(kAppName, "History", "2");
+  EXPECT_EQ(FileText(), "[Querlo/System]\n1=kept\n");  // an emptied section goes
+  EXPECT_EQ(StrayFiles(), 0);
+}
+
 TEST_F(SettingsFile, EscapesWhatWouldOtherwiseBeAmbiguous) {
   FileSettingsStore store(path_);
   store.Write(kAppName, "System", "Links", "C:\\x=y\nz");

@@ -5,15 +5,19 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bar/terms_drop_down.h"
 #include "links/link_text.h"
+#include "platform/default_browser.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 #include "platform/window_system.h"
 #include "settings/settings_store.h"
+#include "suggest/suggest_controller.h"
 
 namespace querlo::fakes {
 
@@ -161,12 +165,38 @@ class FakeText : public FakeControl<TextControl> {
     focused = true;
     return true;
   }
+  // As the edit control does, a text set by code is announced as a change too.
+  void SetText(const std::string& t) override {
+    text = t;
+    if (on_change) on_change();
+  }
+  // What typing does: the text, then the change.
+  void Type(const std::string& t) { SetText(t); }
+  std::function<void()> on_change;
 };
 
 class FakeButton : public FakeControl<ButtonControl> {
  public:
   bool is_default = false;
   void SetDefault(bool d) override { is_default = d; }
+};
+
+class FakeDropDown : public DropDownView {
+ public:
+  bool shown = false;
+  std::vector<std::string> first, second;
+  int highlight = -1;
+  void Show(const std::vector<std::string>& f, const std::vector<std::string>& s) override {
+    shown = true;
+    first = f;
+    second = s;
+    highlight = -1;
+  }
+  void Highlight(int index) override { highlight = index; }
+  void Hide() override {
+    shown = false;
+    highlight = -1;
+  }
 };
 
 struct Outline {
@@ -235,6 +265,7 @@ class FakeWindowSystem : public WindowSystem {
   };
   std::vector<HotkeyCall> hotkeys;  // every RegisterHotKey
   HotkeyResult hotkey_result = HotkeyResult::Registered;
+  std::vector<HotkeyResult> hotkey_results;  // answers in turn, before hotkey_result
   std::vector<std::pair<WindowHandle, int>> unregistered;
 
   void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
@@ -246,6 +277,7 @@ class FakeWindowSystem : public WindowSystem {
                               unsigned key) override {
     calls.push_back("RegisterHotKey");
     hotkeys.push_back({window, id, modifiers, key});
+    if (hotkeys.size() <= hotkey_results.size()) return hotkey_results[hotkeys.size() - 1];
     return hotkey_result;
   }
   void UnregisterHotKey(WindowHandle window, int id) override {
@@ -309,6 +341,13 @@ class FakeSettings : public SettingsStore {
     values[{section, key}] = text;
     writes.push_back(section + "/" + key + "=" + text);
   }
+  void Remove(const std::string& app, const std::string& section, const std::string& key) override {
+    if (app != kAppName) return;
+    values.erase({section, key});
+    removals.push_back(section + "/" + key);
+  }
+  std::vector<std::string> removals;  // "section/key", in order
+
   bool Has(const std::string& section, const std::string& key) const {
     return values.count({section, key}) != 0;
   }
@@ -350,6 +389,39 @@ class FakeFiles : public FileSystem {
     bytes = it->second;
     return ReadResult::Done;
   }
+};
+
+// The https handler as the registry would give it, and the processes started.
+class FakeBrowser : public DefaultBrowser {
+ public:
+  std::optional<std::string> open_command;
+  bool starts = true;
+  mutable std::vector<std::pair<std::string, std::string>> started;  // program, command line
+
+  std::optional<std::string> HttpsOpenCommand() const override { return open_command; }
+  bool StartProcess(const std::string& program, const std::string& command_line) const override {
+    started.emplace_back(program, command_line);
+    return starts;
+  }
+};
+
+// The bar's suggestion timer, run by hand: Fire() is its expiry.
+class FakeSuggestTimer : public suggest::SuggestTimer {
+ public:
+  int running_ms = 0;  // 0: stopped
+  void Start(int milliseconds) override { running_ms = milliseconds; }
+  void Stop() override { running_ms = 0; }
+};
+
+// The requests started and cancelled; answers are handed to the bar by the test.
+class FakeSuggestTransport : public suggest::SuggestTransport {
+ public:
+  std::vector<std::pair<suggest::RequestId, std::string>> started;
+  std::vector<suggest::RequestId> cancelled;
+  void Start(suggest::RequestId id, const std::string& address) override {
+    started.emplace_back(id, address);
+  }
+  void Cancel(suggest::RequestId id) override { cancelled.push_back(id); }
 };
 
 }  // namespace querlo::fakes

@@ -35,6 +35,8 @@ TEST(HotkeyParseTest, TextsPeopleWrite) {
       {"Win+Right", kModWin, 0x27},
       {"Win+Down", kModWin, 0x28},
       {"Ctrl+0", kModControl, '0'},
+      {"Q+Ctrl+Alt", kCtrlAlt, 'Q'},                     // the key first
+      {"Ctrl+F5+Shift", kModControl | kModShift, 0x74},  // or between the modifiers
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -56,7 +58,8 @@ TEST(HotkeyParseTest, TextsThatAreNoHotkey) {
                            "Ctrl+",
                            "+Q",  // no key, or an empty part
                            "Ctrl++Q",
-                           "Ctrl+Q+Alt",   // the key must come last
+                           "Q+Ctrl+W",  // two keys
+                           "Ctrl+Q+Alt+Q",
                            "Ctrl+Ctrl+Q",  // a modifier twice
                            "Ctrl+QQ",
                            "Ctrl+F0",
@@ -143,6 +146,36 @@ TEST(HotkeyNoticeTest, SaysWhichWhyAndWhereAndFitsTheBalloon) {
   EXPECT_LE(notice.title.size(), 63u);
 }
 
+// The quoted part ends on a whole character: UTF-8 where Windows runs the program in UTF-8,
+// the locale's legacy code page elsewhere.
+TEST(HotkeyNoticeTest, CutsTheQuotedSettingBetweenCharacters) {
+  const std::string x39(39, 'x');
+  const struct {
+    const char* name;
+    std::string setting;
+    std::string quoted;
+  } kCases[] = {
+      {"two-byte UTF-8 across the cut", x39 + "\u00e9\u00e9", x39},
+      {"three-byte UTF-8 across the cut",
+       "Strg+" + std::string(11, 'x') + "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e",
+       "Strg+" + std::string(11, 'x') + "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c"},
+      {"a whole character up to the cut", std::string(38, 'x') + "\u00e9\u00e9",
+       std::string(38, 'x') + "\u00e9"},
+      // Shift-JIS pairs (lead 0x93, trail 0xFA and 0x96): the second byte of a pair may look
+      // like a lead or like ASCII, so only a cut after an ASCII byte is sure.
+      {"legacy double-byte text", x39 + "\x93\xfa\x96\x7b", x39},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HotkeyNotice notice =
+        MakeHotkeyNotice(c.setting, ChooseHotkey(c.setting), HotkeyResult::Registered);
+    EXPECT_NE(
+        notice.text.find("\"" + c.quoted + (c.quoted.size() < c.setting.size() ? "...\"" : "\"")),
+        std::string::npos)
+        << notice.text;
+  }
+}
+
 class HotkeyTest : public TrayFixture {
  protected:
   void Start(const char* setting, HotkeyResult result = HotkeyResult::Registered) {
@@ -173,6 +206,44 @@ TEST_F(HotkeyTest, RegisteredOnTheTrayWindowAfterTheLoadWithoutRepeat) {
   EXPECT_EQ(ws.unregistered[0], std::make_pair(window.handle, kHotkeyId));
   tray.Unload();  // given back once
   EXPECT_EQ(ws.unregistered.size(), 1u);
+}
+
+// Windows before 7 refuses the no-repeat flag, with an error of its own rather than "taken":
+// the hotkey is asked for again without the flag. "Taken" is final.
+TEST_F(HotkeyTest, RefusedWithTheNoRepeatFlagIsAskedForAgainWithout) {
+  constexpr unsigned kNoRepeat = kCtrlAlt | kModNoRepeat;
+  using R = HotkeyResult;
+  const struct {
+    std::vector<R> answers;
+    std::vector<unsigned> asked;  // the modifiers of each call
+  } kCases[] = {
+      {{R::Registered}, {kNoRepeat}},
+      {{R::Taken}, {kNoRepeat}},
+      {{R::Refused, R::Registered}, {kNoRepeat, kCtrlAlt}},
+      {{R::Refused, R::Taken}, {kNoRepeat, kCtrlAlt}},
+      {{R::Refused, R::Refused}, {kNoRepeat, kCtrlAlt}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.asked));
+    fakes::FakeWindowSystem system;
+    system.hotkey_results = c.answers;
+    const R result = RegisterHotkey(system, window.handle, Hotkey{kCtrlAlt, 0x20});
+    std::vector<unsigned> asked;
+    for (const auto& call : system.hotkeys) {
+      EXPECT_EQ(call.window, window.handle);
+      EXPECT_EQ(call.id, kHotkeyId);
+      EXPECT_EQ(call.key, 0x20u);
+      asked.push_back(call.modifiers);
+    }
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(result, c.answers.back());
+  }
+  // At start-up the answer without the flag decides, and nothing needs saying.
+  ws.hotkey_results = {R::Refused, R::Registered};
+  Start(nullptr);
+  EXPECT_EQ(ws.hotkeys.size(), 2u);
+  EXPECT_TRUE(tray.HotkeyRegistered());
+  EXPECT_TRUE(ws.balloons.empty());
 }
 
 TEST_F(HotkeyTest, TheSettingChoosesAnother) {

@@ -108,6 +108,43 @@ TEST_F(CommandTest, ShowReassertsTopmostOnlyWithKeepOnTop) {
   EXPECT_TRUE(settings.writes.empty());
 }
 
+TEST_F(CommandTest, ClearSearchHistoryForgetsTheSearchesAndTheirStoredValues) {
+  history.Add("cats");
+  history.Add("dogs");
+  Choose(MenuItem::ClearHistory);
+  EXPECT_TRUE(history.Entries().empty());
+  EXPECT_EQ(settings.Read(kAppName, kHistorySection, "1", "gone"), "gone");
+  EXPECT_EQ(settings.Read(kAppName, kHistorySection, "2", "gone"), "gone");
+}
+
+// Off until chosen; each choice turns it round, stores it and shows as the item's check mark.
+TEST_F(CommandTest, SuggestWhileTypingIsOffUntilChosenAndRemembered) {
+  const MenuState* shown = nullptr;
+  window.on_popup = [&](const MenuState& state) {
+    shown = &state;
+    return std::optional<MenuItem>(MenuItem::Suggest);
+  };
+  tray.OnNotify(kRightButtonDown);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->Checked(MenuItem::Suggest)) << "as the menu showed it";
+  EXPECT_TRUE(globals.suggest);
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/suggest=True"});
+  tray.OnNotify(kRightButtonDown);
+  EXPECT_TRUE(shown->Checked(MenuItem::Suggest));
+  EXPECT_FALSE(globals.suggest);
+  window.on_popup = nullptr;
+}
+
+TEST_F(TrayFixture, SuggestWhileTypingIsReadAtStart) {
+  const std::pair<const char*, bool> cases[] = {{"True", true}, {"False", false}, {"yes", false}};
+  for (const auto& [stored, on] : cases) {
+    settings.values[{"System", "suggest"}] = stored;
+    AddFile(kDefaultPath);
+    ASSERT_TRUE(tray.Main(false));
+    EXPECT_EQ(globals.suggest, on) << stored;
+  }
+}
+
 TEST_F(CommandTest, EditOpensTheLinkFileOwnedByTheTrayWindow) {
   Choose(MenuItem::Edit);
   ASSERT_EQ(ws.opened.size(), 1u);

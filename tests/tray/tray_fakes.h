@@ -30,11 +30,13 @@ class FakeBar : public BarService {
   int loads = 0;
   std::string loaded_with;          // gLinkFile as the last load saw it
   std::vector<std::string> events;  // "load", "unload", "show", "hide", "topmost on", ...
+  std::function<void()> on_load;    // runs first in Load, e.g. to throw
 
   bool Loaded() const override { return loaded; }
   void Load() override {
     ++loads;
     events.push_back("load");
+    if (on_load) on_load();
     if (globals_.link_file.find_first_not_of(' ') == std::string::npos) {
       ui_.EndProgram();
       return;
@@ -154,7 +156,9 @@ class TrayFixture : public ::testing::Test {
   FakeBar bar{globals, ui};
   FakeTrayWindow window;
   FakeAboutBox about;
-  TrayController tray{TrayServices{globals, ui, ws, files, settings, bar, window, about, kAppDir}};
+  SearchHistory history{settings};
+  TrayController tray{
+      TrayServices{globals, ui, ws, files, settings, bar, window, about, history, kAppDir}};
 
   void AddFile(const std::string& path) { files.files[path] = "[Web]\r\n"; }
 

@@ -1,5 +1,7 @@
 // The tray icon's notifications: left clicks load and toggle the bar, a right click pops up
 // the menu, and nothing arriving meanwhile gets through.
+#include <new>
+
 #include "tray_fakes.h"
 
 namespace querlo::tray_test {
@@ -109,6 +111,68 @@ TEST_F(NotifyTest, NotificationsWhileOneIsHandledAreDropped) {
   tray.OnNotify(kLeftButtonDown);  // handled again once the first has finished
   EXPECT_TRUE(globals.query_loaded);
 }
+
+// Something below an event throws (no memory while the bar loads, say): the front end shows
+// the message, and the tray must take the next click, hotkey press and menu command as ever,
+// or Exit could never be reached again.
+enum class Failing { LeftClickLoad, HotkeyLoad, MenuCommand, Menu, StartUp };
+
+class FailureTest : public NotifyTest, public ::testing::WithParamInterface<Failing> {
+ protected:
+  void ThrowFrom(Failing where) {
+    const auto fail = [] { throw std::bad_alloc(); };
+    switch (where) {
+      case Failing::LeftClickLoad:
+        bar.on_load = fail;
+        tray.OnNotify(kLeftButtonDown);
+        break;
+      case Failing::HotkeyLoad:
+        bar.on_load = fail;
+        tray.OnHotkey();
+        break;
+      case Failing::MenuCommand:
+        about.while_open = fail;
+        Choose(MenuItem::About);
+        break;
+      case Failing::Menu:
+        window.on_popup = [&](const MenuState&) -> std::optional<MenuItem> {
+          fail();
+          return std::nullopt;
+        };
+        tray.OnNotify(kRightButtonDown);
+        break;
+      case Failing::StartUp:
+        ui.on_pump = fail;
+        tray.Load();
+        break;
+    }
+  }
+};
+
+TEST_P(FailureTest, LeavesNoFlagRaised) {
+  EXPECT_THROW(ThrowFrom(GetParam()), std::bad_alloc);
+  EXPECT_FALSE(tray.Busy());
+  EXPECT_FALSE(globals.suppress_click);
+
+  bar.on_load = nullptr;
+  about.while_open = nullptr;
+  window.on_popup = nullptr;
+  ui.on_pump = nullptr;
+  tray.OnHotkey();
+  EXPECT_TRUE(bar.active);
+  Choose(MenuItem::Exit);
+  EXPECT_TRUE(ui.ended);
+}
+
+std::string FailingName(const ::testing::TestParamInfo<Failing>& where) {
+  const char* const names[] = {"LeftClickLoad", "HotkeyLoad", "MenuCommand", "Menu", "StartUp"};
+  return names[static_cast<int>(where.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, FailureTest,
+                         ::testing::Values(Failing::LeftClickLoad, Failing::HotkeyLoad,
+                                           Failing::MenuCommand, Failing::Menu, Failing::StartUp),
+                         FailingName);
 
 TEST_F(NotifyTest, DismissedMenuRunsNothing) {
   tray.OnNotify(kRightButtonDown);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../links/double_byte_cases.h"
+
 namespace querlo {
 namespace {
 
@@ -27,11 +29,10 @@ TEST(Win32CodePage, ConvertsAndReplacesWhatDoesNotDecode) {
       {1252, "", ""},
       {1252, "W\xF6rter \x80 \x96", "W\u00f6rter \u20ac \u2013"},
       {1251, "\xD1\xEB\xEE\xE2\xE0", "\u0421\u043b\u043e\u0432\u0430"},
-      {932, "\x92|||\x8C|", "\u7af9||\u82b8"},  // trail bytes 0x7C stay inside their kanji
-      {932, "a\x82", "a" + r},                  // a lead byte cut off at the end
-      {932, "\x82 b", r + " b"},                // a lead byte whose next byte is no trail byte
   };
   for (const auto& c : cases)
+    EXPECT_EQ(Win32CodePage(c.code_page).ToUtf8(c.bytes), c.text) << c.code_page << " " << c.bytes;
+  for (const auto& c : testing_cases::kDoubleByteCases)
     EXPECT_EQ(Win32CodePage(c.code_page).ToUtf8(c.bytes), c.text) << c.code_page << " " << c.bytes;
 }
 

@@ -90,5 +90,15 @@ TEST_F(RegistryStore, AbsentOrForeignValuesGiveTheDefault) {
   EXPECT_EQ(store_.Read(app_, "System", "twoNuls", "d"), "abc");
 }
 
+TEST_F(RegistryStore, RemoveDeletesOneValue) {
+  store_.Remove(app_, "System", "1");  // no key at all: nothing happens
+  store_.Write(app_, "System", "1", "red wine");
+  store_.Write(app_, "System", "2", "blue moon");
+  store_.Remove(app_, "System", "1");
+  store_.Remove(app_, "System", "1");  // gone already
+  EXPECT_EQ(store_.Read(app_, "System", "1", "gone"), "gone");
+  EXPECT_EQ(store_.Read(app_, "System", "2", "gone"), "blue moon");
+}
+
 }  // namespace
 }  // namespace querlo

@@ -16,8 +16,10 @@
 #include "globals.h"
 #include "host_commands.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
 #include "settings/settings_registry_win.h"
+#include "suggest/suggest_table.h"
 
 namespace {
 
@@ -80,7 +82,12 @@ int main(int argc, char** argv) {
   RegistrySettingsStore settings;
   Win32FileSystem files;
   const Win32CodePage legacy(Win32CodePage::SystemLegacyNumber());
-  BarHost host(MakeBarWindowFactory(BarServices{ui, windows, settings, files, globals, legacy}));
+  SearchHistory history(settings);
+  history.Load();
+  const Win32DefaultBrowser browser;
+  const suggest::SuggestTable suggest_table;
+  BarHost host(MakeBarWindowFactory(
+      BarServices{ui, windows, settings, files, globals, legacy, history, browser, suggest_table}));
   if (CreateControlWindow(host) == nullptr) {
     std::fprintf(stderr, "querlo_bar_host: no control window\n");
     return 1;

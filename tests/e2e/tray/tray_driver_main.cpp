@@ -18,7 +18,7 @@
 //   hold-hotkey TEXT SECONDS registers the hotkey TEXT (as System/hotkey writes it) for this
 //                            driver and keeps it that long, as another program would
 //   set-text TEXT            puts TEXT into the bar's terms box
-//   text-of bar              prints the text of the bar's terms box
+//   text-of bar|label        prints the text of the bar's terms box, or of its label
 //   expect WHAT ...          a check, printing PASS or FAIL:
 //     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing (active, the
 //     focus in the terms box, all of its text selected), label TEXT, menu open|closed,
@@ -391,6 +391,10 @@ void ExpectMenuDrawn(const std::string& states) {
                                           L"Hide",
                                           nullptr,
                                           L"Help",
+                                          nullptr,
+                                          L"Clear Search History",
+                                          L"Suggest While Typing",
+                                          nullptr,
                                           L"About",
                                           L"Exit & Unload"};
   HWND menu = nullptr;
@@ -597,7 +601,7 @@ int Run(const std::vector<std::string>& args) {
     return held ? 0 : 1;
   }
   if (command == "text-of") {
-    HWND text = BarControl("text");
+    HWND text = BarControl(a == "bar" ? "text" : a);
     std::printf("%s\n", text != nullptr ? Text(text).c_str() : "(no bar)");
     return text != nullptr ? 0 : 1;
   }

@@ -1,0 +1,84 @@
+// Searching by keyword, and in a private window. A `!key` word at either end of the terms sends
+// the search to the engine that owns the keyword, whatever the list shows; Shift with GO asks
+// the default browser for a private window. Both sit on top of the plain search: terms without
+// a `!` word, and GO without Shift, take exactly the road they always took.
+#include <string>
+
+#include "bar/bar_texts.h"
+#include "bar/private_window.h"
+#include "bar/query_bar.h"
+#include "links/keywords.h"
+#include "links/url_builder.h"
+
+namespace querlo {
+
+namespace {
+
+// What the label says while the terms name an engine by keyword.
+std::string KeywordTargetText(const links::KeywordResolution& found) {
+  if (found.engine) {
+    const links::KeywordOwner& owner = *found.engine;
+    const std::string& name = owner.label.empty() ? owner.name : owner.label;
+    return owner.category.empty() ? name : name + " (" + owner.category + ")";
+  }
+  return std::string(kNoSuchKeyword) + " !" + *found.unknown;
+}
+
+}  // namespace
+
+// Only terms with a `!` word at an end cost a reading of the link file, and a file that cannot
+// be read counts as naming nothing: the plain search then says why, as it always has.
+std::optional<links::KeywordResolution> QueryBar::ResolveTypedKeyword() {
+  const std::string typed = w_.txt_query.Text();
+  const links::KeywordWords words = links::FindKeywordWords(typed);
+  if (!words.start && !words.end) return std::nullopt;
+  std::string text;
+  if (ReadLinkFile(links_, text) != ReadResult::Done) return std::nullopt;
+  links::KeywordResolution found = links::ResolveKeyword(text, typed);
+  if (!found.engine && !found.unknown) return std::nullopt;
+  return found;
+}
+
+// The label follows the terms: the engine a keyword names, or that no engine has it; once the
+// word is gone, the selected entry's description again.
+void QueryBar::ShowLabelForTerms() {
+  const std::optional<links::KeywordResolution> found = ResolveTypedKeyword();
+  if (found) {
+    w_.label1.SetText(KeywordTargetText(*found));
+    keyword_label_ = true;
+  } else if (keyword_label_) {
+    ShowDescriptionOfSelection();
+    keyword_label_ = false;
+  }
+}
+
+std::string QueryBar::BuildKeywordUrl(const links::KeywordResolution& found) {
+  return FillUrl(s_.ui, found.engine->url_template, found.terms);
+}
+
+// Opens the address, in a private window when asked and the browser is one that has them.
+// False when nothing was opened. `note` receives what the label should say afterwards.
+bool QueryBar::OpenAddress(const std::string& address, bool private_window, std::string& note) {
+  if (!private_window) {
+    s_.windows.ShellOpen(w_.form.Handle(), address);
+    return true;
+  }
+  const PrivateWindowPlan plan = PlanPrivateWindow(s_.browser.HttpsOpenCommand(), address);
+  switch (plan.kind) {
+    case PrivatePlanKind::kRefused:
+      s_.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kBarMessageTitle, plan.why_not);
+      return false;
+    case PrivatePlanKind::kLaunch:
+      if (s_.browser.StartProcess(plan.program, plan.command_line)) return true;
+      note = std::string(kPrivateStartFailed) + " " + plan.browser + ".";
+      break;
+    case PrivatePlanKind::kNoHandler:
+    case PrivatePlanKind::kUnknownBrowser:
+      note = plan.why_not;
+      break;
+  }
+  s_.windows.ShellOpen(w_.form.Handle(), address);
+  return true;
+}
+
+}  // namespace querlo

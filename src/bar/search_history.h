@@ -1,0 +1,59 @@
+// The searches sent from the terms box, most recent first, kept in the settings store so that
+// they outlive the program: values "1", "2", ... of section "History", "1" the most recent.
+//
+// The texts are kept exactly as typed (a keyword word and blanks included); a text equal to
+// one kept already moves to the front instead of being kept twice. Blank texts are not kept.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "settings/settings_store.h"
+
+namespace querlo {
+
+constexpr const char* kHistorySection = "History";
+
+// System/history: how many searches are kept. A whole number (blanks around it allowed);
+// 0 keeps none. Anything else (a sign, a fraction, a word, nothing) means the default, and
+// more than the maximum means the maximum: every search is written back at each search, and
+// no one scrolls through thousands of them in a drop-down.
+constexpr int kDefaultHistoryLimit = 50;
+constexpr int kMaxHistoryLimit = 1000;
+int ParseHistoryLimit(const std::string& text);
+
+// The matches a drop-down shows at most.
+constexpr std::size_t kMaxHistoryMatches = 8;
+
+class SearchHistory {
+ public:
+  explicit SearchHistory(SettingsStore& store) : store_(store) {}
+
+  // Reads the limit and the stored searches. A store that holds more than the limit, or blank
+  // or repeated texts (edited by hand), is brought in line at once; a limit of 0 clears it.
+  void Load();
+  // Puts the text in front and writes what changed.
+  void Add(const std::string& terms);
+  // Forgets every search and removes them from the store.
+  void Clear();
+
+  // The kept searches that start with `typed`, most recent first, at most kMaxHistoryMatches;
+  // the most recent ones for an empty text. Case is ignored for the ASCII letters only: the
+  // other letters must match exactly.
+  std::vector<std::string> Matches(const std::string& typed) const;
+
+  const std::vector<std::string>& Entries() const { return entries_; }
+  int Limit() const { return limit_; }
+
+ private:
+  // Writes the entries that differ from `stored` (what the store holds now, in order) and
+  // removes the values beyond the last entry.
+  void Save(const std::vector<std::string>& stored);
+
+  SettingsStore& store_;
+  int limit_ = kDefaultHistoryLimit;
+  std::vector<std::string> entries_;
+};
+
+}  // namespace querlo

@@ -1,0 +1,126 @@
+#include "bar/terms_drop_down.h"
+
+#include <utility>
+
+#include "platform/scoped_flag.h"
+#include "platform/types.h"
+
+namespace querlo {
+
+namespace {
+
+std::vector<std::string> Shown(const std::vector<DropDownEntry>& entries) {
+  std::vector<std::string> shown;
+  shown.reserve(entries.size());
+  for (const DropDownEntry& entry : entries) shown.push_back(entry.shown);
+  return shown;
+}
+
+}  // namespace
+
+bool TermsDropDown::OnKeyDown(int key) {
+  if (key == kKeyDown && !open_) {
+    typed_ = box_.Text();
+    Refill(typed_);
+    Present(-1);
+    if (!open_) return false;
+    listening_ = true;
+    Move(+1);
+    return true;
+  }
+  if ((key == kKeyDown || key == kKeyUp) && open_) {
+    Move(key == kKeyDown ? +1 : -1);
+    return true;
+  }
+  return false;
+}
+
+void TermsDropDown::OnTextChanged() {
+  if (putting_) return;
+  typed_ = box_.Text();
+  suggestions_.clear();
+  if (typed_.empty()) {
+    Close();
+  } else {
+    listening_ = true;
+    Refill(typed_);
+    Present(-1);
+  }
+  if (on_text_changed) on_text_changed(typed_);
+}
+
+bool TermsDropDown::Choose(int index) {
+  if (!open_ || index < 0 || index >= Count()) return false;
+  const std::string text = Entry(index).fill;
+  PutInBox(text);
+  typed_ = text;
+  Close();
+  return true;
+}
+
+bool TermsDropDown::Close() {
+  listening_ = false;
+  highlight_ = -1;
+  if (!open_) return false;
+  open_ = false;
+  view_.Hide();
+  return true;
+}
+
+void TermsDropDown::SetSuggestions(std::vector<DropDownEntry> suggestions) {
+  if (suggestions.size() > kMaxSuggestions) suggestions.resize(kMaxSuggestions);
+  const int first_group = static_cast<int>(matches_.size());
+  const bool on_old_suggestion = open_ && highlight_ >= first_group;
+  suggestions_ = std::move(suggestions);
+  if (!open_ && !listening_) return;
+  // A highlighted suggestion is gone with its group: the box gets back what was typed.
+  if (on_old_suggestion) PutInBox(typed_);
+  Present(on_old_suggestion ? -1 : highlight_);
+}
+
+int TermsDropDown::Count() const {
+  return static_cast<int>(matches_.size() + suggestions_.size());
+}
+
+const DropDownEntry& TermsDropDown::Entry(int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  return i < matches_.size() ? matches_[i] : suggestions_[i - matches_.size()];
+}
+
+void TermsDropDown::Refill(const std::string& typed) {
+  matches_.clear();
+  for (const std::string& text : history_.Matches(typed)) matches_.push_back({text, text});
+}
+
+// Shows both groups, or hides the drop-down when they are empty, with `keep` highlighted.
+void TermsDropDown::Present(int keep) {
+  highlight_ = -1;
+  if (Count() == 0) {
+    if (open_) view_.Hide();
+    open_ = false;
+    return;
+  }
+  view_.Show(Shown(matches_), Shown(suggestions_));
+  open_ = true;
+  if (keep >= 0 && keep < Count()) {
+    highlight_ = keep;
+    view_.Highlight(keep);
+  }
+}
+
+// The highlight runs through the entries and then through "none" (the typed text), round and
+// round: Up from the first entry, or Down from the last, gives back what was typed.
+void TermsDropDown::Move(int step) {
+  const int positions = Count() + 1;  // the entries and "none"
+  highlight_ = (highlight_ + 1 + step + positions) % positions - 1;
+  view_.Highlight(highlight_);
+  PutInBox(highlight_ < 0 ? typed_ : Entry(highlight_).fill);
+}
+
+void TermsDropDown::PutInBox(const std::string& text) {
+  const ScopedFlag putting(putting_, putting_);
+  box_.SetText(text);
+  box_.Select(static_cast<int>(text.size()), 0);
+}
+
+}  // namespace querlo

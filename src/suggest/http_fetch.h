@@ -1,0 +1,58 @@
+// One GET of a suggestion address, as the command line and the bar's worker thread make it.
+// HttpGet is the platform's own: libcurl on Linux (http_fetch_curl.cpp), WinHTTP on Windows
+// (http_fetch_win.cpp). Everything else here is portable.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace querlo::suggest {
+
+// A source that has not answered within this time is given up.
+constexpr int kFetchTimeoutMs = 2000;
+// A longer answer is dropped whole: no suggestion list is that long, and the 32-bit program
+// keeps no unbounded buffer for a stranger's server.
+constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+
+enum class FetchStatus {
+  Answered,   // a 2xx answer within the limits; `body` holds it
+  HttpError,  // the server answered with another status; `http_status` says which
+  TooLarge,   // more than kMaxAnswerBytes
+  TimedOut,   // no whole answer within kFetchTimeoutMs
+  Failed,     // no answer: no connection, a bad address, a refused certificate, ...
+  Cancelled,  // stopped by FetchCancel::Cancel
+};
+
+struct FetchResult {
+  FetchStatus status = FetchStatus::Failed;
+  int http_status = 0;
+  std::string body;   // only for Answered
+  std::string error;  // what went wrong, for a person, when not Answered
+};
+
+// Lets another thread stop a fetch in progress. The fetch arms it with a way to stop its
+// transfer while that transfer can be stopped; Cancel runs that way at most once.
+class FetchCancel {
+ public:
+  // False when Cancel came first: the fetch must not start its transfer.
+  bool Arm(std::function<void()> stop);
+  // After this returns the stop function is not running and never will. True when it ran.
+  bool Disarm();
+  // Any thread, any number of times.
+  void Cancel();
+  bool Cancelled() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::function<void()> stop_;
+  bool cancelled_ = false;
+  bool stopped_ = false;
+};
+
+// The GET, with the limits above, certificate checks on, no cookies kept and the system's
+// proxy settings. Never throws. `cancel` may be null.
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel = nullptr);
+
+}  // namespace querlo::suggest

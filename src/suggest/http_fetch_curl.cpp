@@ -1,0 +1,103 @@
+// HttpGet through libcurl, for querlo-links on Linux. Kept out of querlo_core: the portable
+// core links nothing but the standard library.
+#include <curl/curl.h>
+
+#include <atomic>
+
+#include "build_settings.h"
+#include "suggest/http_fetch.h"
+
+namespace querlo::suggest {
+
+namespace {
+
+struct Transfer {
+  std::string body;
+  bool too_large = false;
+  std::atomic<bool> stopped{false};
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer.body.size() + bytes > kMaxAnswerBytes) {
+    transfer.too_large = true;
+    return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
+  }
+  transfer.body.append(data, bytes);
+  return bytes;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stopped ? 1 : 0;
+}
+
+// Only http and https, also after a redirect: a suggestion address must never read a local
+// file or speak another protocol.
+void SetOptions(CURL* curl, const std::string& address, Transfer& transfer, char* error) {
+  static const std::string agent = std::string(kProductName) + "/" + kVersion;
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kFetchTimeoutMs));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+}
+
+FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* error) {
+  FetchResult result;
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  result.http_status = static_cast<int>(status);
+  if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    result.status = FetchStatus::TooLarge;
+  } else if (transfer.stopped || code == CURLE_ABORTED_BY_CALLBACK) {
+    result.status = FetchStatus::Cancelled;
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    result.status = FetchStatus::TimedOut;
+  } else if (code != CURLE_OK) {
+    result.error = *error != '\0' ? error : curl_easy_strerror(code);
+  } else if (status < 200 || status > 299) {
+    result.status = FetchStatus::HttpError;
+  } else {
+    result.status = FetchStatus::Answered;
+    result.body = std::move(transfer.body);
+  }
+  return result;
+}
+
+}  // namespace
+
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+  static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
+  FetchResult result;
+  CURL* curl = global == CURLE_OK ? curl_easy_init() : nullptr;
+  if (curl == nullptr) {
+    result.error = "the HTTP library could not be started";
+    return result;
+  }
+  Transfer transfer;
+  char error[CURL_ERROR_SIZE] = {};
+  SetOptions(curl, address, transfer, error);
+  if (cancel != nullptr && !cancel->Arm([&transfer] { transfer.stopped = true; })) {
+    curl_easy_cleanup(curl);
+    result.status = FetchStatus::Cancelled;
+    return result;
+  }
+  const CURLcode code = curl_easy_perform(curl);
+  if (cancel != nullptr) cancel->Disarm();
+  result = Outcome(curl, code, transfer, error);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+}  // namespace querlo::suggest

@@ -1,0 +1,40 @@
+// The link files the benchmark reads, made in memory once each.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace querlo::bench {
+
+constexpr int kLines = 32767;
+constexpr int kEnginesPerCategory = 30;
+constexpr int kCategories = 1024;
+
+// The 32,767-line file, in three encodings of the same text: ASCII; UTF-8 with a letter
+// beyond ASCII in every category and description; and that same text in Windows-1252.
+enum class Encoding { Ascii, Utf8, Legacy };
+constexpr Encoding kEncodings[] = {Encoding::Ascii, Encoding::Utf8, Encoding::Legacy};
+const char* EncodingName(Encoding encoding);
+
+struct BigFile {
+  std::string bytes;
+  std::string last_category;  // as the list shows it: UTF-8
+  int last_header = 0;
+};
+const BigFile& Big(Encoding encoding);
+
+// A 2 MB run of one letter is the category sought; the line before it holds a run one letter
+// shorter, which a search that restarts at each place it fails would compare almost whole at
+// every one of its places.
+constexpr std::size_t kRun = 2u << 20;
+const std::string& RunFile();
+// Five million lines of one byte each, CR LF line ends (15 MB): as many categories as lines.
+const std::string& ShortLinesFile();
+// The same lines with CR line ends (10 MB).
+const std::string& ShortCrLinesFile();
+// An engine line, then 40,000 categories (600 KB): each category is the linter's header search.
+const std::string& ManyCategoriesFile();
+// 64 MiB of categories, each with one engine line below it.
+const std::string& LargestCheckedFile();
+
+}  // namespace querlo::bench

@@ -1,0 +1,23 @@
+// Every allocation of the benchmark program, counted through the global operator new: the
+// bytes held now, and the most held since the last reset.
+#pragma once
+
+#include <cstddef>
+
+namespace querlo::bench::memory {
+
+std::size_t Held();
+std::size_t Peak();
+void ResetPeak();
+
+// The most the allocator held while `work` ran beyond what it held before, as a multiple of
+// `size`.
+template <class Work>
+double PeakRatio(std::size_t size, Work work) {
+  ResetPeak();
+  const std::size_t before = Held();
+  work();
+  return static_cast<double>(Peak() - before) / static_cast<double>(size);
+}
+
+}  // namespace querlo::bench::memory

@@ -1,0 +1,96 @@
+#include "bench_readers.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+#include "bench_memory.h"
+#include "cli/cli_commands.h"
+
+namespace querlo::bench {
+
+FullBar::FullBar(Encoding encoding)
+    : testing_bar::Bar(Big(encoding).bytes),
+      code_page(IconvCodePage::Open(1252)),
+      reader{ui, files, list, label, globals, members, *code_page} {}
+
+void CountingList::Clear() {
+  FakeList::Clear();
+  added = 0;
+}
+
+void CountingList::Add(const std::string& text) {
+  ++added;
+  benchmark::DoNotOptimize(text.data());
+}
+
+LeanBar::LeanBar(const std::string& bytes) {
+  globals.link_file = kBenchPath;
+  files.files[kBenchPath] = bytes;
+  list.on_click = [this] { globals.suppress_click = false; };
+}
+
+void LeanBar::OpenRunCategory() {
+  list.items = {"Querlo Home Page", std::string(kRun, 'a')};
+  list.selected = 1;
+  LoadEngines(host);
+}
+
+namespace {
+
+// Output that goes nowhere: what querlo-links writes is the terminal's, not its own memory.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// One reading by the bar's reader, the file's own copy in the fakes made before it.
+template <class Reading>
+double ReaderPeak(const std::string& bytes, Reading reading) {
+  LeanBar bar(bytes);
+  return memory::PeakRatio(bytes.size(), [&] { reading(bar); });
+}
+
+// querlo-links categories on the file, written to disk first.
+double CliPeak(const std::string& bytes, bool json) {
+  const std::string path = "/tmp/querlo-bench-" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  NullBuffer nothing;
+  std::ostream out(&nothing), err(&nothing);
+  std::istringstream in;
+  std::vector<std::string> args = {"categories", path};
+  if (json) args.push_back("--json");
+  const double ratio = memory::PeakRatio(
+      bytes.size(), [&] { benchmark::DoNotOptimize(cli::RunCli(args, out, err, in, false)); });
+  std::remove(path.c_str());
+  return ratio;
+}
+
+}  // namespace
+
+void ReportMemory() {
+  const char* const format = "%-52s %10.2f\n";
+  std::printf("\n%-52s %10s\n", "peak memory of one reading", "x file");
+  std::printf(format, "open the 2 MB run category",
+              ReaderPeak(RunFile(), [](LeanBar& bar) { bar.OpenRunCategory(); }));
+  std::printf(format, "list 5 million one-byte lines",
+              ReaderPeak(ShortLinesFile(), [](LeanBar& bar) { LoadCategories(bar.host); }));
+  std::printf(
+      format, "list the 32,767-line file",
+      ReaderPeak(Big(Encoding::Ascii).bytes, [](LeanBar& bar) { LoadCategories(bar.host); }));
+  for (const bool json : {false, true}) {
+    const std::string command =
+        json ? "querlo-links categories --json, " : "querlo-links categories, ";
+    std::printf(format, (command + "5 million lines (10 MB)").c_str(),
+                CliPeak(ShortCrLinesFile(), json));
+    std::printf(format, (command + "the 2 MB run file").c_str(), CliPeak(RunFile(), json));
+  }
+}
+
+}  // namespace querlo::bench

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""A suggestion source for the tests, on 127.0.0.1 at a free port.
+
+It answers by the path of the request, with the terms from the query's q parameter:
+  /good     ["TERMS", ["TERMSich", "TERMSichsee"]]  (so "zür" gives zürich and zürichsee)
+  /many     ["TERMS", [12 suggestions]]
+  /empty    ["TERMS", []]
+  /slow     nothing for --slow seconds (default 10), then as /good
+  /huge     a valid list of more than 64 KiB
+  /garbage  a text that is no JSON
+  /error    HTTP 500
+Every request line is appended to --log (emptied at the start) as it arrives. The server stops by itself after
+--lifetime seconds (default 120), on SIGTERM, and when the command of --run ends.
+
+  suggest_server.py --port-file PATH [--log PATH]    serve; the port is written to PATH
+  suggest_server.py [--log PATH] --run -- CMD ARGS   serve while CMD runs, with
+        QUERLO_SUGGEST_PORT and QUERLO_SUGGEST_LOG in its environment; exits with its status
+"""
+
+import argparse
+import http.server
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+
+def make_handler(log_path, slow_seconds, stopping):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            if log_path:
+                with open(log_path, "a", encoding="utf-8", errors="replace") as log:
+                    log.write(self.requestline + "\n")
+            url = urllib.parse.urlsplit(self.path)
+            terms = urllib.parse.parse_qs(url.query).get("q", [""])[0]
+            route = url.path.rstrip("/")
+            if route == "/slow":
+                stopping.wait(slow_seconds)
+                route = "/good"
+            if route == "/good":
+                self.send_json([terms, [terms + "ich", terms + "ichsee"]])
+            elif route == "/many":
+                self.send_json([terms, ["%s %d" % (terms, n) for n in range(1, 13)]])
+            elif route == "/empty":
+                self.send_json([terms, []])
+            elif route == "/huge":
+                self.send_json([terms, ["x" * 1000] * 70])
+            elif route == "/garbage":
+                self.send_body(200, b"<html>this is no suggestion list</html>", "text/html")
+            elif route == "/error":
+                self.send_body(500, b"internal error", "text/plain")
+            else:
+                self.send_body(404, b"no such route", "text/plain")
+
+        def send_json(self, document):
+            body = json.dumps(document, ensure_ascii=False).encode("utf-8")
+            self.send_body(200, body, "application/x-suggestions+json")
+
+        def send_body(self, status, body, content_type):
+            try:
+                self.send_response(status)
+                self.send_header("Content-Type", content_type)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.wfile.write(body)
+            except OSError:
+                pass  # the client gave up first
+            self.close_connection = True
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file")
+    parser.add_argument("--log", default="")
+    parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--slow", type=float, default=10)
+    # Everything after --run (and a "--" right after it) is the command, taken as it is.
+    args = sys.argv[1:]
+    run = None
+    if "--run" in args:
+        at = args.index("--run")
+        args, run = args[:at], args[at + 1:]
+        run = run[1:] if run[:1] == ["--"] else run
+    options = parser.parse_args(args)
+    if not options.port_file and not run:
+        parser.error("give --port-file or --run with a command")
+
+    if options.log:
+        open(options.log, "w").close()  # each run records its own requests only
+    stopping = threading.Event()
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), make_handler(options.log, options.slow, stopping))
+    server.daemon_threads = True
+    port = server.server_address[1]
+    signal.signal(signal.SIGTERM, lambda *_: stopping.set())
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    status = 0
+    if run:
+        env = dict(os.environ, QUERLO_SUGGEST_PORT=str(port), QUERLO_SUGGEST_LOG=options.log)
+        child = subprocess.Popen(run, env=env)
+        deadline = time.monotonic() + options.lifetime
+        while child.poll() is None and not stopping.is_set() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if child.poll() is None:
+            child.terminate()
+            try:
+                child.wait(10)
+            except subprocess.TimeoutExpired:
+                child.kill()
+        status = child.wait()
+    else:
+        # Written whole under another name first, so a reader never sees half a number.
+        directory = os.path.dirname(os.path.abspath(options.port_file))
+        with tempfile.NamedTemporaryFile("w", dir=directory, delete=False) as out:
+            out.write("%d\n" % port)
+        os.replace(out.name, options.port_file)
+        stopping.wait(options.lifetime)
+    stopping.set()
+    server.shutdown()
+    server.server_close()
+    return status if status >= 0 else 128 - status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
