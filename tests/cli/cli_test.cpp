@@ -14,6 +14,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_output.h"
 #include "platform/file_system.h"
+#include "shell_text.h"
 
 namespace querlo::cli {
 namespace {
@@ -39,16 +40,8 @@ Outcome Cli(const std::vector<std::string>& args, const std::string& typed = "",
   return {status, out.str(), err.str()};
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testing_shell::Quote;
+using testing_shell::Slurp;
 
 // The built binary, with no terminal on standard input; `to_out` replaces the redirection of
 // standard output to a file.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "shell_text.h"
 #include "suggest_server.h"
 
 namespace querlo::cli {
@@ -21,16 +22,8 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testing_shell::Quote;
+using testing_shell::Slurp;
 
 // Each test writes its files under a name of its own: ctest runs them in parallel.
 std::string Scratch(const std::string& name) {
