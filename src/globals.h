@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "links/encoding_memo.h"
+
 namespace querlo {
 
 struct Globals {
@@ -15,6 +17,8 @@ struct Globals {
   bool horizontal = false;    // gHorizontal
   bool on_top = false;        // gOnTop
   bool suggest = false;       // System/suggest: suggestions from the engine while typing
+  // How the link file was encoded when last read, kept with the file's stamp.
+  links::EncodingMemo link_encoding;
 };
 
 }  // namespace querlo

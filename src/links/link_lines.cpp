@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "links/byte_scan.h"
+
 namespace querlo::links {
 
 namespace {
@@ -54,16 +56,7 @@ std::size_t Searcher::FindIn(std::string_view text, std::size_t from) const {
     return detail::FindByBorders(text, from, needle_, borders_);
 #endif
   }
-  if (needle_.empty()) return from;
-  const char* const begin = text.data();
-  const char* const stop = begin + (text.size() - needle_.size()) + 1;  // one past the last start
-  for (const char* at = begin + from; at < stop; ++at) {
-    at = FindByte(at, stop, needle_[0]);
-    if (at == nullptr) return npos;
-    if (std::memcmp(at + 1, needle_.data() + 1, needle_.size() - 1) == 0)
-      return static_cast<std::size_t>(at - begin);
-  }
-  return npos;
+  return FindShort(text, from, needle_);
 }
 
 std::vector<std::size_t> detail::Borders(std::string_view needle) {
@@ -125,17 +118,6 @@ std::optional<std::string_view> DescriptionOf(std::string_view line) {
   if (dashes == npos) return std::nullopt;
   return line.substr(dashes + kDescriptionMarker.size());
 }
-
-namespace {
-
-std::size_t CountByte(const char* from, const char* end, char byte) {
-  std::size_t count = 0;
-  for (const char* at = FindByte(from, end, byte); at != nullptr; at = FindByte(at + 1, end, byte))
-    ++count;
-  return count;
-}
-
-}  // namespace
 
 namespace {
 

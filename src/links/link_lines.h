@@ -102,8 +102,8 @@ class Searcher {
   // Leftmost occurrence at or after `from`, or npos.
   std::size_t FindIn(std::string_view text, std::size_t from) const;
 
-  // Up to this length a first-byte scan compares at most this many bytes at each place the
-  // first byte occurs, which is linear enough and needs no table.
+  // Up to this length, each place where the needle's first and last bytes fit is compared in
+  // full (FindShort): at most this many bytes each, which is linear enough and needs no table.
   static constexpr std::size_t kShortNeedle = 32;
 
  private:

@@ -125,14 +125,21 @@ std::optional<std::string> TemplateOf(LinkHost& host, const std::string_view* li
 }  // namespace
 
 ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding) {
-  const ReadResult read = host.files.Read(host.globals.link_file, kMaxLinkFileBytes, text);
+  const std::string& path = host.globals.link_file;
+  FileStamp stamp;
+  const ReadResult read = host.files.ReadStamped(path, kMaxLinkFileBytes, text, stamp);
   if (read != ReadResult::Done) return read;
-  // Looked through once: telling the encoding means checking the whole file for UTF-8.
-  const links::TextEncoding found = links::EncodingOf(text);
-  if (encoding != nullptr) *encoding = found;
+  // Telling the encoding means checking the whole file for UTF-8: once for each version of it.
+  links::EncodingMemo& memo = host.globals.link_encoding;
+  std::optional<links::TextEncoding> found = memo.Recall(path, stamp);
+  if (!found) {
+    found = links::EncodingOf(text);
+    memo.Remember(path, stamp, *found);
+  }
+  if (encoding != nullptr) *encoding = *found;
   try {
     // Legacy text may grow to three times its size.
-    links::DecodeLinkText(text, found, host.legacy);
+    links::DecodeLinkText(text, *found, host.legacy);
   } catch (const std::bad_alloc&) {
     return ReadResult::NoMemory;
   }

@@ -56,7 +56,9 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 }  // namespace
 
 TextEncoding EncodingOf(std::string_view bytes) {
-  if (StartsWith(bytes, kUtf8Mark)) return TextEncoding::Utf8Marked;
+  if (StartsWith(bytes, kUtf8Mark))
+    return IsUtf8(bytes.substr(kUtf8Mark.size())) ? TextEncoding::Utf8Marked
+                                                  : TextEncoding::Utf8MarkedBroken;
   if (StartsWith(bytes, kUtf16LeMark)) return TextEncoding::Utf16Le;
   if (StartsWith(bytes, kUtf16BeMark)) return TextEncoding::Utf16Be;
   return IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Legacy;
@@ -73,7 +75,9 @@ void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodeP
       break;
     case TextEncoding::Utf8Marked:
       bytes.erase(0, kUtf8Mark.size());
-      if (!IsUtf8(bytes)) bytes = utf8::replace_invalid(bytes);
+      break;
+    case TextEncoding::Utf8MarkedBroken:
+      bytes = utf8::replace_invalid(std::string_view(bytes).substr(kUtf8Mark.size()));
       break;
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be:

@@ -23,8 +23,15 @@ class LegacyCodePage {
 namespace links {
 
 // How a link file's bytes are encoded, told by its byte-order mark, or else by whether the
-// bytes are valid UTF-8.
-enum class TextEncoding { Utf8, Utf8Marked, Utf16Le, Utf16Be, Legacy };
+// bytes are valid UTF-8. Enough to decode them without looking through them again.
+enum class TextEncoding {
+  Utf8,
+  Utf8Marked,        // with a byte-order mark, and valid after it
+  Utf8MarkedBroken,  // with a byte-order mark, and broken sequences after it
+  Utf16Le,
+  Utf16Be,
+  Legacy,
+};
 TextEncoding EncodingOf(std::string_view bytes);
 
 // Turns a link file's bytes into UTF-8, in place:

@@ -5,19 +5,7 @@
 #include <cstdint>
 
 #include "links/link_lines.h"
-
-// SSE2 is on every x86-64, and on every machine the 32-bit Windows build runs on (a Pentium 4
-// or later), though the rest of that build is compiled for an older processor.
-#if defined(__SSE2__)
-#define QUERLO_UTF8_SSE2 1
-#elif defined(__GNUC__) && !defined(__clang__) && defined(__i386__)
-#pragma GCC target("sse2")
-#define QUERLO_UTF8_SSE2 1
-#endif
-
-#if defined(QUERLO_UTF8_SSE2)
-#include <emmintrin.h>
-#endif
+#include "links/sse2.h"  // last: it may set the target for the rest of the file
 
 namespace querlo::links {
 
@@ -60,7 +48,7 @@ bool IsUtf8Portable(std::string_view bytes) {
 
 }  // namespace detail
 
-#if defined(QUERLO_UTF8_SSE2)
+#if defined(QUERLO_SSE2)
 
 // 32 bytes at a time. An ASCII block costs one test. Any other is turned into bit masks, bit i
 // for byte i: the continuation bytes (80..BF) must stand exactly where the lead bytes before

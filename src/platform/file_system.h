@@ -15,6 +15,20 @@ enum class ReadResult {
   NoMemory,    // within that limit, but there was no room for it
 };
 
+// A file's size and last-write time as they stood when it was read: two readings with the same
+// stamp read the same bytes, unless something forged the time. `settled` when the file was last
+// written a few seconds before the reading; only then does the next write surely get another
+// time, where times are kept to the second or two (FAT keeps them to 2 seconds).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t write_time = 0;  // in the platform's own unit
+  bool settled = false;
+
+  bool operator==(const FileStamp& other) const {
+    return size == other.size && write_time == other.write_time && settled == other.settled;
+  }
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -25,6 +39,13 @@ class FileSystem {
   // than `max_bytes` bytes is not read. Anything but Done leaves `bytes` empty. Never throws.
   virtual ReadResult Read(const std::string& path, std::uint64_t max_bytes,
                           std::string& bytes) const = 0;
+  // Read, and `stamp` receives the file's stamp. A file system that keeps no times gives a stamp
+  // that is never settled.
+  virtual ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes,
+                                 std::string& bytes, FileStamp& stamp) const {
+    stamp = FileStamp{};
+    return Read(path, max_bytes, bytes);
+  }
 
   // Read with no limit beyond the memory there is.
   bool ReadAll(const std::string& path, std::string& bytes) const {
@@ -40,6 +61,8 @@ class StdFileSystem : public FileSystem {
   bool Exists(const std::string& path) const override;
   ReadResult Read(const std::string& path, std::uint64_t max_bytes,
                   std::string& bytes) const override;
+  ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
+                         FileStamp& stamp) const override;
 };
 
 }  // namespace querlo

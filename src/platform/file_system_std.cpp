@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <new>
 
 #include "platform/file_system.h"
@@ -35,6 +36,13 @@ int Close(int file) {
 bool IsOrdinary(const Stat& info) {
   return (info.st_mode & _S_IFMT) == _S_IFREG;
 }
+// Seconds: what the C library gives of the file's time.
+std::int64_t WriteTime(const Stat& info) {
+  return static_cast<std::int64_t>(info.st_mtime);
+}
+std::int64_t WriteSeconds(const Stat& info) {
+  return static_cast<std::int64_t>(info.st_mtime);
+}
 #else
 using Stat = struct stat;
 // Non-blocking, so that opening a FIFO with no writer returns at once; for an ordinary file
@@ -57,7 +65,22 @@ int Close(int file) {
 bool IsOrdinary(const Stat& info) {
   return S_ISREG(info.st_mode);
 }
+// Nanoseconds, so that two writes in one second still differ where the file system tells.
+std::int64_t WriteTime(const Stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+std::int64_t WriteSeconds(const Stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
 #endif
+
+// A write within this many seconds of the reading may still share its time with the next one.
+constexpr std::int64_t kSettledSeconds = 3;
+
+FileStamp StampOf(const Stat& info, std::uint64_t size) {
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  return FileStamp{size, WriteTime(info), now - WriteSeconds(info) >= kSettledSeconds};
+}
 
 // Closes the descriptor on every way out.
 class OpenFile {
@@ -99,10 +122,11 @@ ReadResult ReadToEnd(int file, std::uint64_t max_bytes, std::string& bytes) {
   }
 }
 
-ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes) {
+ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileStamp& stamp) {
   Stat info{};
   if (StatOpen(file, info) != 0 || !IsOrdinary(info)) return ReadResult::Unreadable;
   const auto size = static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size);
+  stamp = StampOf(info, size);
   if (size > max_bytes) return ReadResult::TooLarge;
   if (size > bytes.max_size()) return ReadResult::NoMemory;
   bytes.resize(static_cast<std::size_t>(size));
@@ -118,12 +142,19 @@ bool StdFileSystem::Exists(const std::string& path) const {
 
 ReadResult StdFileSystem::Read(const std::string& path, std::uint64_t max_bytes,
                                std::string& bytes) const {
+  FileStamp stamp;
+  return ReadStamped(path, max_bytes, bytes, stamp);
+}
+
+ReadResult StdFileSystem::ReadStamped(const std::string& path, std::uint64_t max_bytes,
+                                      std::string& bytes, FileStamp& stamp) const {
   bytes.clear();
+  stamp = FileStamp{};
   const OpenFile file(OpenForReading(path));
   if (file.get() < 0) return ReadResult::Unreadable;
   ReadResult result = ReadResult::NoMemory;
   try {
-    result = ReadOpen(file.get(), max_bytes, bytes);
+    result = ReadOpen(file.get(), max_bytes, bytes, stamp);
   } catch (const std::bad_alloc&) {
     // Within the limit, but a 32-bit process may still find no room for it.
   }

@@ -14,10 +14,17 @@
 
 namespace querlo::bench {
 
-FullBar::FullBar(Encoding encoding)
+FullBar::FullBar(Encoding encoding, bool changing_file)
     : testing_bar::Bar(Big(encoding).bytes),
       code_page(IconvCodePage::Open(1252)),
-      reader{ui, files, list, label, globals, members, *code_page} {}
+      reader{ui, files, list, label, globals, members, *code_page},
+      changing(changing_file) {
+  files.stamps[kBenchPath] = FileStamp{Big(encoding).bytes.size(), 1, true};
+}
+
+void FullBar::Touch() {
+  if (changing) ++files.stamps[kBenchPath].write_time;
+}
 
 void CountingList::Clear() {
   FakeList::Clear();

@@ -14,11 +14,14 @@ namespace querlo::bench {
 
 constexpr const char* kBenchPath = testing_bar::kPath;
 
-// The bar's fakes around one of the 32,767-line files, with the real legacy decoder.
+// The bar's fakes around one of the 32,767-line files, with the real legacy decoder. The file
+// was last written long ago; `changing`, Touch gives it a new write time, as an edit would.
 struct FullBar : testing_bar::Bar {
-  explicit FullBar(Encoding encoding);
+  FullBar(Encoding encoding, bool changing);
+  void Touch();
   std::unique_ptr<IconvCodePage> code_page;
   LinkHost reader;
+  bool changing;
 };
 
 // A list that counts what it is given instead of keeping it: what a list keeps is its own

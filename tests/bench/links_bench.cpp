@@ -65,19 +65,23 @@ void ReadSplit(benchmark::State& state) {
 }
 BENCHMARK(ReadSplit)->ArgsProduct({{1, 2}, {0, 1, 2}});
 
+// The second argument: 1 where the file changed before each reading (an edit gave it a new
+// write time), so that its encoding is looked for again.
 void ListCategories(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0));
+  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
   for (auto _ : state) {
+    bar.Touch();
     LoadCategories(bar.reader);
     benchmark::DoNotOptimize(bar.list.items.data());
   }
   if (bar.list.Count() != 1 + kCategories) state.SkipWithError("wrong category count");
 }
-BENCHMARK(ListCategories)->DenseRange(0, 2);
+BENCHMARK(ListCategories)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 void ListLastEngines(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0));
+  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
   for (auto _ : state) {
+    bar.Touch();
     bar.list.items = {"Querlo Home Page", Big(EncodingOf(state, 0)).last_category};
     bar.list.selected = 1;
     LoadEngines(bar.reader);
@@ -86,23 +90,24 @@ void ListLastEngines(benchmark::State& state) {
   if (bar.list.Count() != 1 + kEnginesPerCategory || bar.members.Description(30).empty())
     state.SkipWithError("wrong engine list");
 }
-BENCHMARK(ListLastEngines)->DenseRange(0, 2);
+BENCHMARK(ListLastEngines)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 void BuildLastUrl(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0));
+  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
   bar.members.category_line = Big(EncodingOf(state, 0)).last_header;
   bar.list.items.assign(1 + kEnginesPerCategory, "engine");
   bar.list.selected = kEnginesPerCategory;
   bar.terms.text = "red wine, fr";
   std::string url;
   for (auto _ : state) {
+    bar.Touch();
     url = BuildUrl(bar.reader, bar.terms);
     benchmark::DoNotOptimize(url.data());
   }
   if (url != "https://search.example.com/find?in=1024.30&q=red+wine&lang=fr")
     state.SkipWithError(("wrong address: " + url).c_str());
 }
-BENCHMARK(BuildLastUrl)->DenseRange(0, 2);
+BENCHMARK(BuildLastUrl)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 // Each reading of a hostile file beside reading and splitting that file as often.
 void ReadSplitRun(benchmark::State& state) {
@@ -181,17 +186,21 @@ void ReportReadings(const std::map<std::string, double>& best) {
     const char* reading;
     int reads;
   } readings[] = {{"ListCategories", 1}, {"ListLastEngines", 2}, {"BuildLastUrl", 1}};
-  std::printf("\n%-16s %-6s %6s %18s %24s\n", "reading", "file", "reads", "ratio to splitting",
-              "ratio to reading+splitting");
-  for (int e = 0; e < 3; ++e) {
-    for (const auto& reading : readings) {
-      const std::string args = std::to_string(reading.reads) + "/" + std::to_string(e);
-      const std::string name = std::string(reading.reading) + "/" + std::to_string(e);
-      const std::string split = "Split/" + args, read_split = "ReadSplit/" + args;
-      if (!best.count(name) || !best.count(split) || !best.count(read_split)) continue;
-      const double time = best.at(name);
-      std::printf("%-16s %-6s %6d %18.2f %24.2f\n", reading.reading, EncodingName(kEncodings[e]),
-                  reading.reads, time / best.at(split), time / best.at(read_split));
+  std::printf("\n%-16s %-6s %-9s %6s %18s %24s\n", "reading", "file", "since", "reads",
+              "ratio to splitting", "ratio to reading+splitting");
+  for (int changed = 0; changed < 2; ++changed) {
+    for (int e = 0; e < 3; ++e) {
+      for (const auto& reading : readings) {
+        const std::string args = std::to_string(reading.reads) + "/" + std::to_string(e);
+        const std::string name =
+            std::string(reading.reading) + "/" + std::to_string(e) + "/" + std::to_string(changed);
+        const std::string split = "Split/" + args, read_split = "ReadSplit/" + args;
+        if (!best.count(name) || !best.count(split) || !best.count(read_split)) continue;
+        const double time = best.at(name);
+        std::printf("%-16s %-6s %-9s %6d %18.2f %24.2f\n", reading.reading,
+                    EncodingName(kEncodings[e]), changed ? "changed" : "unchanged", reading.reads,
+                    time / best.at(split), time / best.at(read_split));
+      }
     }
   }
 }

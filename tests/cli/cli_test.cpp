@@ -458,10 +458,10 @@ TEST(QuerloLinks, ControlCharactersArePrintedEscaped) {
 // A file system that counts the readings of whole files.
 class CountingFiles : public StdFileSystem {
  public:
-  ReadResult Read(const std::string& path, std::uint64_t max_bytes,
-                  std::string& bytes) const override {
+  ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
+                         FileStamp& stamp) const override {
     ++reads;
-    return StdFileSystem::Read(path, max_bytes, bytes);
+    return StdFileSystem::ReadStamped(path, max_bytes, bytes, stamp);
   }
   mutable int reads = 0;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "links/byte_scan.h"
+
 namespace querlo::links {
 namespace {
 
@@ -91,6 +93,45 @@ TEST(LinkLines, LongNeedlesAgreeWithAPlainSearch) {
       EXPECT_EQ(Searcher(c.needle).FindIn(c.text, plain + 1), c.text.find(c.needle, plain + 1));
       EXPECT_EQ(detail::FindByBorders(c.text, plain + 1, c.needle, borders),
                 c.text.find(c.needle, plain + 1));
+    }
+  }
+}
+
+// A short needle is sought by its rarest byte (a capital among small letters here), wherever in
+// the needle that stands: a match or a near miss (the rare byte, another letter beside it) at
+// any place, from any start, must agree with a plain search.
+TEST(LinkLines, ShortNeedlesAgreeWithAPlainSearchEverywhere) {
+  for (const std::size_t size : {1, 2, 3, 16, 17, 32}) {
+    for (const std::size_t rare : {std::size_t{0}, size / 2, size - 1}) {
+      std::string needle(size, 'e');
+      needle[rare] = 'Q';
+      std::string near_miss = needle;
+      if (size > 1) near_miss[(rare + 1) % size] = 'f';
+      for (std::size_t length = 0; length <= 70; length += 3) {
+        for (std::size_t at = 0; at + size <= length; ++at) {
+          for (const std::string& piece : {needle, near_miss}) {
+            std::string text(length, 'e');
+            for (std::size_t i = 0; i < length; i += 5) text[i] = 'Q';
+            text.replace(at, size, piece);
+            for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+              EXPECT_EQ(Searcher(needle).FindIn(text, from), text.find(needle, from))
+                  << text << " from " << from;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LinkLines, CountByteAgreesWithAPlainCountAtAnyLength) {
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += i % 3 == 0 ? '\r' : 'x';
+  for (std::size_t begin = 0; begin < 20; ++begin) {
+    for (std::size_t end = begin; end <= text.size(); ++end) {
+      EXPECT_EQ(
+          CountByte(text.data() + begin, text.data() + end, '\r'),
+          static_cast<std::size_t>(std::count(text.begin() + begin, text.begin() + end, '\r')));
     }
   }
 }

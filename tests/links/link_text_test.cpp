@@ -170,6 +170,41 @@ TEST(LinkText, BytesStayAsTheyAreWhereTextsAreNotUtf8) {
   }
 }
 
+// The encoding found is kept with the file's stamp, and trusted only while the stamp stays the
+// same and settled. The file below changes from UTF-8 to Latin-1, so a verdict kept shows as
+// the new bytes taken for UTF-8 (which only a forged stamp can bring about).
+TEST(LinkText, TheEncodingIsLookedForAgainWheneverTheFileMayHaveChanged) {
+  const FileStamp settled{20, 1000, true};
+  const std::string other_path = "C:\\Links\\Other.txt";
+  const std::string latin1 = "Th\xE9|||https://e.example/?q=|1|\r\n";
+  const struct {
+    const char* name;
+    FileStamp second;
+    bool other_file;
+    const char* read;
+  } cases[] = {
+      {"the same settled stamp", settled, false, "Th\xE9"},
+      {"another write time", {20, 1001, true}, false, "Th\u00e9"},
+      {"another size", {21, 1000, true}, false, "Th\u00e9"},
+      {"a stamp not settled", {20, 1000, false}, false, "Th\u00e9"},
+      {"another link file with the same stamp", settled, true, "Th\u00e9"},
+  };
+  for (const auto& c : cases) {
+    Bar bar("Caf\xC3\xA9|||https://e.example/?q=|1|\r\n");
+    bar.files.stamps[testing_bar::kPath] = settled;
+    std::string text;
+    ASSERT_EQ(ReadLinkFile(bar.host, text), ReadResult::Done);
+    ASSERT_EQ(text.substr(0, 5), "Caf\u00e9") << c.name;
+
+    const std::string path = c.other_file ? other_path : testing_bar::kPath;
+    bar.globals.link_file = path;
+    bar.files.files[path] = latin1;
+    bar.files.stamps[path] = c.second;
+    ASSERT_EQ(ReadLinkFile(bar.host, text), ReadResult::Done);
+    EXPECT_EQ(text.substr(0, text.find('|')), c.read) << c.name;
+  }
+}
+
 TEST(LinkText, LegacyIsNeitherUtf8NorMarkedUtf16) {
   const struct {
     std::string bytes;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -75,6 +76,41 @@ TEST(StdFileSystem, RefusesFilesOverTheLimit) {
   ASSERT_EQ(::truncate(path.c_str(), off_t{8} << 30), 0);
   EXPECT_EQ(files.Read(path, 64u << 20, read), ReadResult::TooLarge);
   EXPECT_TRUE(read.empty());
+  std::remove(path.c_str());
+}
+
+// A file just written may be written again within the same tick of a coarse clock, so only a
+// time some seconds past is settled; any write, even of the same size, changes the stamp.
+TEST(StdFileSystem, StampsChangeWithEveryWriteAndSettleWithTime) {
+  const std::string path = TempPath("querlo-stamp.txt");
+  const auto write = [&path](const char* text) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs(text, out);
+    std::fclose(out);
+  };
+  const auto set_time = [&path](std::time_t seconds, long nanoseconds) {
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  StdFileSystem files;
+  std::string read;
+  FileStamp fresh, old, rewritten, nudged;
+  write("abc");
+  ASSERT_EQ(files.ReadStamped(path, 100, read, fresh), ReadResult::Done);
+  set_time(std::time(nullptr) - 3600, 0);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, old), ReadResult::Done);
+  write("xyz");
+  set_time(std::time(nullptr) - 3600, 0);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, rewritten), ReadResult::Done);
+  set_time(std::time(nullptr) - 3600, 1);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, nudged), ReadResult::Done);
+
+  EXPECT_FALSE(fresh.settled);
+  EXPECT_TRUE(old.settled);
+  EXPECT_EQ(old.size, 3u);
+  EXPECT_NE(old.write_time, fresh.write_time);
+  EXPECT_NE(nudged.write_time, rewritten.write_time);
   std::remove(path.c_str());
 }
 

@@ -389,6 +389,15 @@ class FakeFiles : public FileSystem {
     bytes = it->second;
     return ReadResult::Done;
   }
+  // A file without a stamp here has one that is never settled, so every reading of it looks
+  // through it afresh, whatever the test changed in between.
+  std::map<std::string, FileStamp> stamps;
+  ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
+                         FileStamp& stamp) const override {
+    const auto it = stamps.find(path);
+    stamp = it == stamps.end() ? FileStamp{} : it->second;
+    return Read(path, max_bytes, bytes);
+  }
 };
 
 // The https handler as the registry would give it, and the processes started.

@@ -1,0 +1,28 @@
+// The encoding of the link file as its last reading found it, with the file's stamp. Telling
+// the encoding means looking through the whole file, which costs as much again as splitting it
+// into lines; a file that has not changed since (same path, same settled stamp) need not be
+// looked through again. Its bytes are still read afresh each time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "links/link_text.h"
+#include "platform/file_system.h"
+
+namespace querlo::links {
+
+class EncodingMemo {
+ public:
+  // The encoding found for `path` when it had this stamp, if the stamp is settled.
+  std::optional<TextEncoding> Recall(const std::string& path, const FileStamp& stamp) const;
+  // Keeps what was found, where the stamp can be trusted to change with the file.
+  void Remember(const std::string& path, const FileStamp& stamp, TextEncoding encoding);
+
+ private:
+  std::string path_;
+  FileStamp stamp_;
+  std::optional<TextEncoding> encoding_;
+};
+
+}  // namespace querlo::links
