@@ -20,7 +20,6 @@ QueryBar::QueryBar(const BarWidgets& widgets, const BarServices& services)
       suggest_(widgets.suggest_timer, widgets.suggest_transport,
                [this](const std::vector<std::string>& shown) { ShowSuggestions(shown); }) {
   w_.combo1.SetClickHandler([this] { OnListClick(); });
-  terms_.on_text_changed = [this](const std::string& typed) { OnTermsTyped(typed); };
 }
 
 QueryBar::~QueryBar() {

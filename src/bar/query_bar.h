@@ -130,10 +130,12 @@ class QueryBar {
   // query_bar_keywords.cpp
   std::optional<links::KeywordResolution> ResolveTypedKeyword();
   void ShowLabelForTerms();
+  void ShowLabelFor(const std::optional<links::KeywordResolution>& keyword);
   std::string BuildKeywordUrl(const links::KeywordResolution& found);
   bool OpenAddress(const std::string& address, bool private_window, std::string& note);
   // query_bar_suggest.cpp
-  void OnTermsTyped(const std::string& typed);
+  void OnTermsTyped(const std::string& typed,
+                    const std::optional<links::KeywordResolution>& keyword);
   void ShowSuggestions(const std::vector<std::string>& suggestions);
 
   BarWidgets w_;

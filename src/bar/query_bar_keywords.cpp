@@ -42,7 +42,10 @@ std::optional<links::KeywordResolution> QueryBar::ResolveTypedKeyword() {
 // The label follows the terms: the engine a keyword names, or that no engine has it; once the
 // word is gone, the selected entry's description again.
 void QueryBar::ShowLabelForTerms() {
-  const std::optional<links::KeywordResolution> found = ResolveTypedKeyword();
+  ShowLabelFor(ResolveTypedKeyword());
+}
+
+void QueryBar::ShowLabelFor(const std::optional<links::KeywordResolution>& found) {
   if (found) {
     w_.label1.SetText(KeywordTargetText(*found));
     keyword_label_ = true;

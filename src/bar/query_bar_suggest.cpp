@@ -11,13 +11,13 @@
 
 namespace querlo {
 
-void QueryBar::OnTermsTyped(const std::string& typed) {
+void QueryBar::OnTermsTyped(const std::string& typed,
+                            const std::optional<links::KeywordResolution>& keyword) {
   suggest_.SetEnabled(s_.globals.suggest);
   if (!suggest_.Enabled()) return;
   suggest_typed_ = typed;
   std::string terms = typed;
   std::optional<std::string> url_template;
-  const std::optional<links::KeywordResolution> keyword = ResolveTypedKeyword();
   if (keyword && keyword->engine) {
     url_template = keyword->engine->url_template;
     terms = keyword->terms;

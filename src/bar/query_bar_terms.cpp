@@ -8,9 +8,12 @@ bool QueryBar::OnTextKeyDown(int key) {
   return terms_.OnKeyDown(key);
 }
 
+// One reading of the link file for both the suggestions and the label.
 void QueryBar::OnTextChange() {
-  terms_.OnTextChanged();
-  ShowLabelForTerms();
+  const bool typed = terms_.OnTextChanged();
+  const std::optional<links::KeywordResolution> keyword = ResolveTypedKeyword();
+  if (typed) OnTermsTyped(w_.txt_query.Text(), keyword);
+  ShowLabelFor(keyword);
 }
 
 void QueryBar::OnDropDownClick(int index) {

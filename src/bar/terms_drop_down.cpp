@@ -35,8 +35,8 @@ bool TermsDropDown::OnKeyDown(int key) {
   return false;
 }
 
-void TermsDropDown::OnTextChanged() {
-  if (putting_) return;
+bool TermsDropDown::OnTextChanged() {
+  if (putting_) return false;
   typed_ = box_.Text();
   suggestions_.clear();
   if (typed_.empty()) {
@@ -46,7 +46,7 @@ void TermsDropDown::OnTextChanged() {
     Refill(typed_);
     Present(-1);
   }
-  if (on_text_changed) on_text_changed(typed_);
+  return true;
 }
 
 bool TermsDropDown::Choose(int index) {

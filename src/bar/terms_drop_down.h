@@ -5,7 +5,6 @@
 // gets back what was typed. Enter is not the drop-down's: GO searches what the box holds.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +40,9 @@ class TermsDropDown {
 
   // A key pressed in the terms box, before the box acts on it; true when the drop-down took it.
   bool OnKeyDown(int key);
-  // The box's text changed: typing, or a paste. Texts the drop-down puts in are not news.
-  void OnTextChanged();
+  // The box's text changed: typing, or a paste. Texts the drop-down puts in are not news: true
+  // only for a change by the user, which is what the second group's source must hear of.
+  bool OnTextChanged();
   // A click on entry `index`: its text goes into the box and the drop-down closes; false
   // for an index that shows nothing, or once the drop-down has closed.
   bool Choose(int index);
@@ -56,10 +56,6 @@ class TermsDropDown {
 
   bool IsOpen() const { return open_; }
   int Highlighted() const { return highlight_; }
-
-  // Runs after each change of the text by the user, with the new text: where the second
-  // group's source learns what to suggest for.
-  std::function<void(const std::string& text)> on_text_changed;
 
  private:
   int Count() const;

@@ -52,9 +52,13 @@ TEST_F(BarSuggest, TheEngineSearchedIsAskedAndItsSuggestionsShowBelowTheHistory)
   EXPECT_EQ(drop_down.second, (Strings{"z\xC3\xBCrich", "z\xC3\xBCrichsee"}));
 }
 
-// The keyword's engine is the source, the word is not sent, and a pick keeps it in place.
+// The keyword's engine is the source, the word is not sent, and a pick keeps it in place. One
+// reading of the link file serves the suggestions and the label alike.
 TEST_F(BarSuggest, AKeywordNamesTheSourceAndStaysWhereItWasTyped) {
+  const int reads = files.reads;
   text.Type("!w z\xC3\xBCr");
+  EXPECT_EQ(files.reads, reads + 1);
+  EXPECT_EQ(label.text, "Wiki (Web)");
   Answer("z\xC3\xBCr", {"z\xC3\xBCrich"});
   EXPECT_EQ(suggest_transport.started.back().second, "https://s.wiki.example/z%C3%BCr");
   EXPECT_TRUE(bar.OnTextKeyDown(kKeyDown));

@@ -13,12 +13,15 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A drop-down on a box that announces every change of its text, as the edit control does,
-// over a history of searches sent oldest first.
+// over a history of searches sent oldest first. `heard` keeps the texts the drop-down took for
+// the user's.
 struct DropDownRig {
   explicit DropDownRig(const Strings& searches = {"bonn", "berlin", "bern", "rome"}) {
     history.Load();
     for (const std::string& search : searches) history.Add(search);
-    box.on_change = [this] { drop_down.OnTextChanged(); };
+    box.on_change = [this] {
+      if (drop_down.OnTextChanged()) heard.push_back(box.text);
+    };
   }
   void Keys(const std::vector<int>& keys) {
     for (int key : keys) drop_down.OnKeyDown(key);
@@ -29,6 +32,7 @@ struct DropDownRig {
   fakes::FakeText box;
   fakes::FakeDropDown view;
   TermsDropDown drop_down{view, box, history};
+  Strings heard;
 };
 
 TEST(TermsDropDown, DownInAnEmptyBoxOpensWithTheMostRecentFirstHighlightedAndInTheBox) {
@@ -136,10 +140,8 @@ TEST(TermsDropDown, ChoosingAnEntryPutsItsTextInTheBoxAndCloses) {
 
 TEST(TermsDropDown, SuggestionsFormASecondGroupBelowTheHistory) {
   DropDownRig rig;
-  std::vector<std::string> heard;
-  rig.drop_down.on_text_changed = [&](const std::string& text) { heard.push_back(text); };
   rig.box.Type("!w be");
-  EXPECT_EQ(heard, Strings{"!w be"});
+  EXPECT_EQ(rig.heard, Strings{"!w be"});
   EXPECT_FALSE(rig.view.shown);  // no search kept starts so
 
   // Typed into: the suggestions show, even with no history above them.
@@ -150,7 +152,7 @@ TEST(TermsDropDown, SuggestionsFormASecondGroupBelowTheHistory) {
   rig.Keys({kKeyDown, kKeyDown});
   EXPECT_EQ(rig.view.highlight, 1);
   EXPECT_EQ(rig.box.text, "!w bee");  // the fill, not the line shown
-  EXPECT_EQ(heard.size(), 1u);        // the drop-down's own texts are not the user's
+  EXPECT_EQ(rig.heard.size(), 1u);    // the drop-down's own texts are not the user's
 
   // New suggestions take the highlighted one away: the typed text comes back.
   rig.drop_down.SetSuggestions({{"best", "!w best"}});
