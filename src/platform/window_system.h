@@ -2,6 +2,7 @@
 // on. The Windows implementation passes exactly these values to the ANSI entry points.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/types.h"
@@ -39,7 +40,9 @@ struct OpenFileRequest {
   WindowHandle owner = 0;
   std::string filter;  // pairs separated by NULs, ending in a NUL: "Text Files\0*.txt\0"
   unsigned filter_index = 0;
-  std::string initial_buffer;  // its length is the buffer's size in characters
+  std::string initial_buffer;  // the text the file buffer starts with
+  // The buffer's size in bytes, its NUL included; never less than the initial text and its NUL.
+  std::size_t buffer_size = 0;
   std::string initial_directory;
   std::string title;
   unsigned flags = 0;

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -141,10 +142,9 @@ std::string SystemErrorText(unsigned long number) {
 }
 
 bool Win32WindowSystem::GetOpenFileName(const OpenFileRequest& request, std::string& path) {
-  // The buffer is the request's text and a terminating NUL; the dialog may use all of the
-  // text's characters for the path it returns.
+  // The buffer starts with the request's text and a NUL; the dialog may fill all of it.
   std::vector<char> buffer(request.initial_buffer.begin(), request.initial_buffer.end());
-  buffer.push_back('\0');
+  buffer.resize(std::max(buffer.size() + 1, request.buffer_size), '\0');
   // The filter is pairs each ending in a NUL, the list ending in a further NUL: c_str()'s.
   OPENFILENAMEA record;
   std::memset(&record, 0, sizeof record);
@@ -153,7 +153,7 @@ bool Win32WindowSystem::GetOpenFileName(const OpenFileRequest& request, std::str
   record.lpstrFilter = OrNull(request.filter);
   record.nFilterIndex = request.filter_index;
   record.lpstrFile = buffer.data();
-  record.nMaxFile = static_cast<DWORD>(request.initial_buffer.size());
+  record.nMaxFile = static_cast<DWORD>(buffer.size());
   record.lpstrInitialDir = OrNull(request.initial_directory);
   record.lpstrTitle = OrNull(request.title);
   record.Flags = request.flags;

@@ -16,7 +16,8 @@ OpenFileRequest ZoDialog::Request() const {
   request.owner = tray_window_.ActiveWindow();
   request.filter.assign(kFilter, sizeof kFilter - 1);  // keeps both NULs, drops the literal's own
   request.filter_index = 1;
-  request.initial_buffer.assign(kChooserBufferSize, ' ');
+  request.initial_buffer.assign(kChooserInitialBlanks, ' ');
+  request.buffer_size = kChooserBufferSize;
   request.initial_directory = initial_directory_;
   request.title = kChooserTitle;
   request.flags = kChooserFlags;

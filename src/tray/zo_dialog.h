@@ -10,7 +10,11 @@ namespace querlo {
 
 constexpr const char* kChooserTitle = "Querlo Link File To Open";
 constexpr unsigned kChooserFlags = 6144;  // the path and the file must exist
-constexpr std::size_t kChooserBufferSize = 256;
+constexpr std::size_t kChooserInitialBlanks = 256;
+// The buffer holds more than its 256 blanks: a path the dialog would return must fit, or the
+// dialog fails as though the user had cancelled. A path of up to 259 characters (MAX_PATH) takes
+// up to 3 bytes a character in UTF-8.
+constexpr std::size_t kChooserBufferSize = 259 * 3 + 1;
 
 class ZoDialog {
  public:

@@ -169,6 +169,7 @@ TEST_F(TrayFixture, ChooserRequestAndItsAnswer) {
   EXPECT_EQ(r.filter, std::string("Text Files\0*.txt\0", 17));
   EXPECT_EQ(r.filter_index, 1u);
   EXPECT_EQ(r.initial_buffer, std::string(256, ' '));
+  EXPECT_EQ(r.buffer_size, 778u);  // room for 259 characters of three bytes each
   EXPECT_EQ(r.initial_directory, kAppDir);
   EXPECT_EQ(r.title, "Querlo Link File To Open");
   EXPECT_EQ(r.flags, 6144u);

@@ -230,6 +230,25 @@ TEST_F(FileDialog, ReturnsThePickedPath) {
       << path;
 }
 
+// A path longer than the 256 blanks the buffer starts with still comes back whole.
+TEST_F(FileDialog, ReturnsAPathLongerThanTheInitialBlanks) {
+  const std::string name = std::string(258 - dir_.size() - 1 - 4, 'n') + ".txt";
+  const std::string long_path = dir_ + "\\" + name;
+  ASSERT_EQ(long_path.size(), 258u);
+  request_.buffer_size = 778;
+  HANDLE file = CreateFileA(long_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  std::thread user(Answer, name);
+  std::string path = "unchanged";
+  const bool picked = system_.GetOpenFileName(request_, path);
+  user.join();
+  DeleteFileA(long_path.c_str());
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(path, long_path);
+}
+
 TEST_F(FileDialog, CancelLeavesThePathAlone) {
   std::thread user(Answer, std::string());
   std::string path = "unchanged";
