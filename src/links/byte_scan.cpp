@@ -1,5 +1,6 @@
 #include "links/byte_scan.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "links/sse2.h"  // last: it may set the target for the rest of the file
@@ -62,6 +63,24 @@ std::size_t FindShort(std::string_view text, std::size_t from, std::string_view 
       return static_cast<std::size_t>(start - begin);
   }
   return npos;
+}
+
+const char* PassBytes(const char* from, const char* end, char byte, std::size_t count,
+                      std::size_t& passed) {
+  // A block of this size is counted in one sum of CountByte's lanes.
+  constexpr std::ptrdiff_t kBlock = 255 * 16;
+  passed = 0;
+  for (; end - from >= kBlock; from += kBlock) {
+    const std::size_t in_block = CountByte(from, from + kBlock, byte);
+    if (passed + in_block >= count) break;
+    passed += in_block;
+  }
+  for (; passed < count; ++passed) {
+    const char* const at = FindByte(from, end, byte);
+    if (at == nullptr) break;
+    from = at + 1;
+  }
+  return from;
 }
 
 #if defined(QUERLO_SSE2)

@@ -11,6 +11,12 @@ namespace querlo::links {
 // How many of the bytes from `from` to `end` equal `byte`.
 std::size_t CountByte(const char* from, const char* end, char byte);
 
+// Passes over up to `count` bytes equal to `byte`, from `from` on: the place just after the last
+// one passed (`from` itself when none is), and in `passed` how many were. Blocks that do not
+// hold the last one are counted, not searched.
+const char* PassBytes(const char* from, const char* end, char byte, std::size_t count,
+                      std::size_t& passed);
+
 // The leftmost occurrence of `needle` in `text` at or after `from`, or npos. For short needles:
 // each place where the needle's rarest byte stands is compared in full, so the time is linear in
 // the text times the needle's length.

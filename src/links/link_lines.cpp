@@ -22,11 +22,19 @@ const char* PastTerminator(const char* cr, const char* end) {
 
 }  // namespace
 
+// Each CR ends a line, so passing lines is counting CRs; no line is looked at.
 std::size_t LineSplitter::Skip(std::size_t count) {
-  std::size_t skipped = 0;
-  std::string_view line;
-  while (skipped < count && Next(line)) ++skipped;
-  return skipped;
+  if (count == 0 || next_ == end_) return 0;
+  std::size_t ends = 0;
+  const char* at = PassBytes(next_, end_, '\r', count, ends);
+  if (ends > 0 && at != end_ && *at == '\n') ++at;  // the LF of a CR LF
+  if (ends == count) {
+    next_ = at;
+    return count;
+  }
+  // Fewer line ends than lines asked for: what follows the last, if anything, is one more line.
+  next_ = end_;
+  return ends + (at != end_ ? 1 : 0);
 }
 
 std::size_t Find(std::string_view text, std::string_view needle) {

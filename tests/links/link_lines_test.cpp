@@ -53,6 +53,29 @@ TEST(LineSplitter, SkipCountsOnlyTheLinesThereAre) {
   EXPECT_EQ(LineSplitter("a\rb").Skip(9), 2u);
 }
 
+// Skip counts line ends a block at a time instead of splitting: it must land where as many
+// calls of Next would, at any count, for every kind of line end, across its blocks' borders.
+TEST(LineSplitter, SkipLandsWhereAsManyLinesWouldEnd) {
+  std::string long_text;
+  const char* const ends[] = {"\r\n", "\r", "\n", "\r\r\n"};
+  for (int i = 0; i < 3000; ++i) long_text += std::string(i % 7, 'x') + ends[i % 4];
+  const std::string texts[] = {"",      "a",        "\r",       "\n",      "a\r\nb",
+                               "a\r\n", "\r\n\r\n", "a\r\rb\n", long_text, long_text + "tail"};
+  for (const std::string& text : texts) {
+    for (const std::size_t count : {0, 1, 2, 3, 577, 1000, 2249, 2250, 2251, 2252, 5000}) {
+      LineSplitter skipping(text), walking(text);
+      std::size_t walked = 0;
+      std::string_view line;
+      while (walked < count && walking.Next(line)) ++walked;
+      EXPECT_EQ(skipping.Skip(count), walked) << count;
+      std::string_view after_skip, after_walk;
+      const bool more = walking.Next(after_walk);
+      EXPECT_EQ(skipping.Next(after_skip), more) << count;
+      EXPECT_EQ(after_skip, more ? after_walk : std::string_view()) << count;
+    }
+  }
+}
+
 TEST(LinkLines, TrimRemovesSpacesOnlyAndFindIsCaseSensitive) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(Trim("\ta\t "), "\ta\t");
