@@ -69,8 +69,17 @@ const char* PassBytes(const char* from, const char* end, char byte, std::size_t 
                       std::size_t& passed) {
   // A block of this size is counted in one sum of CountByte's lanes.
   constexpr std::ptrdiff_t kBlock = 255 * 16;
+  // Bytes far apart (long lines) are found fastest one call of memchr each; once two stand
+  // closer than this, whole blocks are counted instead.
+  constexpr std::ptrdiff_t kFarApart = 256;
   passed = 0;
-  for (; end - from >= kBlock; from += kBlock) {
+  for (bool far = true; far && passed < count; ++passed) {
+    const char* const at = FindByte(from, end, byte);
+    if (at == nullptr) return from;
+    far = at - from >= kFarApart;
+    from = at + 1;
+  }
+  for (; passed < count && end - from >= kBlock; from += kBlock) {
     const std::size_t in_block = CountByte(from, from + kBlock, byte);
     if (passed + in_block >= count) break;
     passed += in_block;

@@ -12,8 +12,8 @@ namespace querlo::links {
 std::size_t CountByte(const char* from, const char* end, char byte);
 
 // Passes over up to `count` bytes equal to `byte`, from `from` on: the place just after the last
-// one passed (`from` itself when none is), and in `passed` how many were. Blocks that do not
-// hold the last one are counted, not searched.
+// one passed (`from` itself when none is), and in `passed` how many were. Where they stand
+// close together, blocks that do not hold the last one are counted, not searched.
 const char* PassBytes(const char* from, const char* end, char byte, std::size_t count,
                       std::size_t& passed);
 

@@ -53,14 +53,27 @@ TEST(LineSplitter, SkipCountsOnlyTheLinesThereAre) {
   EXPECT_EQ(LineSplitter("a\rb").Skip(9), 2u);
 }
 
-// Skip counts line ends a block at a time instead of splitting: it must land where as many
-// calls of Next would, at any count, for every kind of line end, across its blocks' borders.
+// Skip counts line ends instead of splitting (one by one while they stand far apart, then a
+// block at a time): it must land where as many calls of Next would, at any count, for every kind
+// of line end, across its blocks' borders.
 TEST(LineSplitter, SkipLandsWhereAsManyLinesWouldEnd) {
   std::string long_text;
   const char* const ends[] = {"\r\n", "\r", "\n", "\r\r\n"};
   for (int i = 0; i < 3000; ++i) long_text += std::string(i % 7, 'x') + ends[i % 4];
-  const std::string texts[] = {"",      "a",        "\r",       "\n",      "a\r\nb",
-                               "a\r\n", "\r\n\r\n", "a\r\rb\n", long_text, long_text + "tail"};
+  // Long lines first: the line ends are found one by one until two stand close together.
+  const std::string far_then_close =
+      std::string(300, 'y') + "\r\n" + std::string(5000, 'z') + "\r" + long_text + "tail";
+  const std::string texts[] = {"",
+                               "a",
+                               "\r",
+                               "\n",
+                               "a\r\nb",
+                               "a\r\n",
+                               "\r\n\r\n",
+                               "a\r\rb\n",
+                               long_text,
+                               long_text + "tail",
+                               far_then_close};
   for (const std::string& text : texts) {
     for (const std::size_t count : {0, 1, 2, 3, 577, 1000, 2249, 2250, 2251, 2252, 5000}) {
       LineSplitter skipping(text), walking(text);
