@@ -32,9 +32,9 @@ std::optional<links::KeywordResolution> QueryBar::ResolveTypedKeyword() {
   const std::string typed = w_.txt_query.Text();
   const links::KeywordWords words = links::FindKeywordWords(typed);
   if (!words.start && !words.end) return std::nullopt;
-  std::string text;
-  if (ReadLinkFile(links_, text) != ReadResult::Done) return std::nullopt;
-  links::KeywordResolution found = links::ResolveKeyword(text, typed);
+  LinkText file;
+  if (ReadLinkFile(links_, file) != ReadResult::Done) return std::nullopt;
+  links::KeywordResolution found = links::ResolveKeyword(file.text(), typed);
   if (!found.engine && !found.unknown) return std::nullopt;
   return found;
 }

@@ -189,7 +189,7 @@ int Url(Session& s, const Options& options, std::ostream& out) {
 
 // The findings of the linter over the decoded text, and the encoding's: a file read in the
 // legacy code page reads differently on a machine of another language.
-std::vector<links::Finding> Findings(const std::string& text, bool legacy) {
+std::vector<links::Finding> Findings(std::string_view text, bool legacy) {
   std::vector<links::Finding> findings = links::CheckLinkText(text);
   if (legacy) {
     const auto after = std::find_if(findings.begin(), findings.end(),
@@ -201,15 +201,15 @@ std::vector<links::Finding> Findings(const std::string& text, bool legacy) {
 
 int Check(Session& s, const Options& options, std::ostream& out) {
   if (CheckLinkFile(s.host)) return 1;
-  std::string text;
+  LinkText file;
   links::TextEncoding encoding = links::TextEncoding::Utf8;
-  const ReadResult read = ReadLinkFile(s.host, text, &encoding);
+  const ReadResult read = ReadLinkFile(s.host, file, &encoding);
   if (read != ReadResult::Done) {
     s.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kProductName, UnreadText(read));
     return 1;
   }
-  const std::vector<links::Finding> findings =
-      Findings(text, s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy);
+  const std::vector<links::Finding> findings = Findings(
+      file.text(), s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy);
   return WriteFindings(out, findings, options.json);
 }
 

@@ -18,9 +18,9 @@ nlohmann::json CategoryJson(const std::string& category) {
 
 }  // namespace
 
-bool ReadLinkText(LinkHost& host, std::string& text) {
+bool ReadLinkText(LinkHost& host, LinkText& file) {
   if (CheckLinkFile(host)) return false;
-  const ReadResult read = ReadLinkFile(host, text);
+  const ReadResult read = ReadLinkFile(host, file);
   if (read == ReadResult::Done) return true;
   host.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kProductName, UnreadText(read));
   return false;
@@ -30,10 +30,10 @@ KeywordFound FindKeywordEngine(LinkHost& host, std::string_view typed, bool tell
                                links::KeywordResolution& resolved) {
   // Terms without a `!word` cost no reading of the file.
   if (!links::FindKeywordWord(typed)) return KeywordFound::kNone;
-  std::string text;
-  if (tell ? !ReadLinkText(host, text) : ReadLinkFile(host, text) != ReadResult::Done)
+  LinkText file;
+  if (tell ? !ReadLinkText(host, file) : ReadLinkFile(host, file) != ReadResult::Done)
     return KeywordFound::kUnread;
-  resolved = links::ResolveKeyword(text, typed);
+  resolved = links::ResolveKeyword(file.text(), typed);
   return resolved.engine ? KeywordFound::kEngine : KeywordFound::kNone;
 }
 
@@ -57,9 +57,9 @@ nlohmann::json KeywordJson(std::string_view name) {
 }
 
 int Keywords(LinkHost& host, const Options& options, std::ostream& out) {
-  std::string text;
-  if (!ReadLinkText(host, text)) return 1;
-  const links::KeywordTable table(text);
+  LinkText file;
+  if (!ReadLinkText(host, file)) return 1;
+  const links::KeywordTable table(file.text());
   if (options.json) {
     nlohmann::json list = nlohmann::json::array();
     for (const links::KeywordOwner& owner : table.owners())

@@ -16,7 +16,7 @@ namespace querlo::cli {
 struct Options;
 
 // Reads the link file as `check` does; false, with the user told why, when it cannot.
-bool ReadLinkText(LinkHost& host, std::string& text);
+bool ReadLinkText(LinkHost& host, LinkText& file);
 
 enum class KeywordFound {
   kNone,    // no `!word` at either end of the terms (the file is not read), or none known

@@ -94,9 +94,9 @@ void ListEngines(LinkHost& host, std::string_view bytes, std::string_view catego
 // The descriptions run from the line after the header while lines hold "---", engine lines or
 // not; entries past the array's end are dropped, so the reading stops there.
 void ReadDescriptions(LinkHost& host) {
-  std::string bytes;
-  if (ReadLinkFile(host, bytes) != ReadResult::Done) return;
-  LineSplitter lines(bytes);
+  LinkText file;
+  if (ReadLinkFile(host, file) != ReadResult::Done) return;
+  LineSplitter lines(file.text());
   const std::size_t header = NotNegative(host.members.category_line);
   if (lines.Skip(header) < header) return;
   auto& descriptions = host.members.descriptions;
@@ -124,8 +124,10 @@ std::optional<std::string> TemplateOf(LinkHost& host, const std::string_view* li
 
 }  // namespace
 
-ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding) {
+ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* encoding) {
   const std::string& path = host.globals.link_file;
+  std::string& text = file.bytes;
+  file.start = 0;
   FileStamp stamp;
   const ReadResult read = host.files.ReadStamped(path, kMaxLinkFileBytes, text, stamp);
   if (read != ReadResult::Done) return read;
@@ -139,7 +141,7 @@ ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* 
   if (encoding != nullptr) *encoding = *found;
   try {
     // Legacy text may grow to three times its size.
-    links::DecodeLinkText(text, *found, host.legacy);
+    file.start = links::DecodeLinkText(text, *found, host.legacy);
   } catch (const std::bad_alloc&) {
     return ReadResult::NoMemory;
   }
@@ -171,15 +173,15 @@ bool LoadCategories(LinkHost& host) {
   host.list.Clear();
   host.list.Add(kHomePageItem);
   if (!CheckLinkFile(host)) {
-    std::string bytes;
-    const ReadResult read = ReadLinkFile(host, bytes);
+    LinkText file;
+    const ReadResult read = ReadLinkFile(host, file);
     if (read != ReadResult::Done) {
       TellWhyUnread(host, read);
       host.ui.SetWaitCursor(false);
       return false;
     }
-    if (IsLinkFile(bytes)) {
-      ListCategories(host, bytes);
+    if (IsLinkFile(file.text())) {
+      ListCategories(host, file.text());
       SelectByCode(host, 0);
     } else {
       Tell(host, MsgIcon::Exclamation, host.globals.link_file + kNotLinkFileText);
@@ -199,14 +201,14 @@ bool LoadEngines(LinkHost& host) {
   host.label.SetText(std::string());
   host.list.Add(kUpToCategoriesItem);
   {
-    std::string bytes;
-    const ReadResult read = ReadLinkFile(host, bytes);
+    LinkText file;
+    const ReadResult read = ReadLinkFile(host, file);
     if (read != ReadResult::Done) {
       TellWhyUnread(host, read);
       host.ui.SetWaitCursor(false);
       return false;
     }
-    ListEngines(host, bytes, category);
+    ListEngines(host, file.text(), category);
   }
   SelectByCode(host, 0);
   host.ui.SetWaitCursor(false);
@@ -221,15 +223,15 @@ bool LoadEngines(LinkHost& host) {
 std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
   if (CheckLinkFile(host)) return std::nullopt;
   const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
-  std::string bytes;
-  const ReadResult read = ReadLinkFile(host, bytes);
+  LinkText file;
+  const ReadResult read = ReadLinkFile(host, file);
   if (read != ReadResult::Done) {
     Tell(host, MsgIcon::Exclamation, UnreadText(read));
     return std::nullopt;
   }
   std::string_view line;  // no line read at all: the empty text
   if (target > 0) {
-    LineSplitter lines(bytes);
+    LineSplitter lines(file.text());
     if (lines.Skip(target - 1) < target - 1 || !lines.Next(line)) return TemplateOf(host, nullptr);
   }
   return TemplateOf(host, &line);
@@ -237,9 +239,9 @@ std::optional<std::string> LookupTemplate(LinkHost& host, int selected_index) {
 
 std::optional<std::string> PeekTemplate(LinkHost& host, int selected_index) {
   const std::size_t target = NotNegative(host.members.category_line) + NotNegative(selected_index);
-  std::string bytes;
-  if (target == 0 || ReadLinkFile(host, bytes) != ReadResult::Done) return std::nullopt;
-  LineSplitter lines(bytes);
+  LinkText file;
+  if (target == 0 || ReadLinkFile(host, file) != ReadResult::Done) return std::nullopt;
+  LineSplitter lines(file.text());
   std::string_view line;
   if (lines.Skip(target - 1) < target - 1 || !lines.Next(line) || !links::IsEngineLine(line))
     return std::nullopt;
@@ -249,14 +251,14 @@ std::optional<std::string> PeekTemplate(LinkHost& host, int selected_index) {
 std::vector<std::optional<std::string>> LookupTemplates(LinkHost& host, int count) {
   std::vector<std::optional<std::string>> templates(NotNegative(count));
   if (templates.empty() || CheckLinkFile(host)) return templates;
-  std::string bytes;
-  const ReadResult read = ReadLinkFile(host, bytes);
+  LinkText file;
+  const ReadResult read = ReadLinkFile(host, file);
   if (read != ReadResult::Done) {
     Tell(host, MsgIcon::Exclamation, UnreadText(read));
     return templates;
   }
   // The engines' lines follow the header line one after the other: one pass reaches them all.
-  LineSplitter lines(bytes);
+  LineSplitter lines(file.text());
   const std::size_t header = NotNegative(host.members.category_line);
   bool more = lines.Skip(header) == header;
   std::string_view line;

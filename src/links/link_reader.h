@@ -2,9 +2,11 @@
 // engine-line lookup that GO uses. Every operation reads the file afresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "globals.h"
@@ -31,9 +33,17 @@ struct LinkHost {
 // space is already split up, finds room for it and for what is read from it.
 constexpr std::uint64_t kMaxLinkFileBytes = 64u << 20;
 
+// One reading of the link file: the bytes read, decoded, and where its text begins in them (past
+// a byte-order mark, which is stepped over rather than cut off: that would move the whole file).
+struct LinkText {
+  std::string bytes;
+  std::size_t start = 0;
+  std::string_view text() const { return std::string_view(bytes).substr(start); }
+};
+
 // Every reading of the link file goes through here: the whole file as UTF-8 text, or why not.
 // `encoding`, where given, receives how the file's bytes were encoded.
-ReadResult ReadLinkFile(LinkHost& host, std::string& text, links::TextEncoding* encoding = nullptr);
+ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* encoding = nullptr);
 
 // "The link file could not be read.", with the reason where there is one to give.
 std::string UnreadText(ReadResult result);

@@ -65,17 +65,17 @@ TextEncoding EncodingOf(std::string_view bytes) {
 }
 
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
-  if (legacy.TextsAreUtf8()) DecodeLinkText(bytes, EncodingOf(bytes), legacy);
+  if (legacy.TextsAreUtf8()) bytes.erase(0, DecodeLinkText(bytes, EncodingOf(bytes), legacy));
 }
 
-void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy) {
-  if (!legacy.TextsAreUtf8()) return;
+std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding,
+                           const LegacyCodePage& legacy) {
+  if (!legacy.TextsAreUtf8()) return 0;
   switch (encoding) {
     case TextEncoding::Utf8:
       break;
     case TextEncoding::Utf8Marked:
-      bytes.erase(0, kUtf8Mark.size());
-      break;
+      return kUtf8Mark.size();
     case TextEncoding::Utf8MarkedBroken:
       bytes = utf8::replace_invalid(std::string_view(bytes).substr(kUtf8Mark.size()));
       break;
@@ -88,6 +88,7 @@ void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodeP
       bytes = legacy.ToUtf8(bytes);
       break;
   }
+  return 0;
 }
 
 }  // namespace querlo::links

@@ -2,6 +2,7 @@
 // UTF-8, so "|||", "---", CR and LF are found as characters, never inside a longer character.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,9 @@ TextEncoding EncodingOf(std::string_view bytes);
 // Where `legacy` says the program's texts are not UTF-8, the bytes are left as they are.
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy);
 // The same for bytes whose encoding is already known (EncodingOf), so they are not looked
-// through twice.
-void DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy);
+// through twice. Returns where the text begins in `bytes`: a byte-order mark before valid UTF-8
+// is stepped over rather than dropped, which would move the whole file.
+std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy);
 
 }  // namespace links
 }  // namespace querlo

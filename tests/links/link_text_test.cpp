@@ -192,16 +192,16 @@ TEST(LinkText, TheEncodingIsLookedForAgainWheneverTheFileMayHaveChanged) {
   for (const auto& c : cases) {
     Bar bar("Caf\xC3\xA9|||https://e.example/?q=|1|\r\n");
     bar.files.stamps[testing_bar::kPath] = settled;
-    std::string text;
-    ASSERT_EQ(ReadLinkFile(bar.host, text), ReadResult::Done);
-    ASSERT_EQ(text.substr(0, 5), "Caf\u00e9") << c.name;
+    LinkText file;
+    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done);
+    ASSERT_EQ(file.text().substr(0, 5), "Caf\u00e9") << c.name;
 
     const std::string path = c.other_file ? other_path : testing_bar::kPath;
     bar.globals.link_file = path;
     bar.files.files[path] = latin1;
     bar.files.stamps[path] = c.second;
-    ASSERT_EQ(ReadLinkFile(bar.host, text), ReadResult::Done);
-    EXPECT_EQ(text.substr(0, text.find('|')), c.read) << c.name;
+    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done);
+    EXPECT_EQ(file.text().substr(0, file.text().find('|')), c.read) << c.name;
   }
 }
 
