@@ -271,12 +271,12 @@ bool WellFormed(const std::string& bytes) {
 
 // Every lead byte beyond ASCII, with second bytes at the edges of the ranges the leads allow
 // and later bytes that do or do not continue, judged against the table: standing across the
-// first 32-byte borders, followed by ASCII or cut off at the end of the bytes.
+// first three 32-byte borders, followed by ASCII or cut off at the end of the bytes.
 TEST(LinkText, Utf8CheckAgreesWithTheTableOnEveryLeadAcrossBlockBorders) {
   const unsigned char seconds[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
                                    0xA0, 0xBF, 0xC0, 0xC2, 0xE1, 0xF0};
   const unsigned char laters[] = {0x41, 0x80, 0xBF};
-  const std::string ascii(70, 'a');
+  const std::string ascii(100, 'a');
   int wrong = 0;
   for (int lead = 0x80; lead <= 0xFF; ++lead) {
     for (const unsigned char second : seconds) {
@@ -284,7 +284,7 @@ TEST(LinkText, Utf8CheckAgreesWithTheTableOnEveryLeadAcrossBlockBorders) {
         for (const unsigned char fourth : laters) {
           const std::string character = {static_cast<char>(lead), static_cast<char>(second),
                                          static_cast<char>(third), static_cast<char>(fourth)};
-          for (const std::size_t at : {0, 29, 30, 31, 62}) {
+          for (const std::size_t at : {0, 29, 30, 31, 62, 63, 94}) {
             for (std::size_t kept = 1; kept <= 4; ++kept) {
               for (const std::string& after : {std::string(), ascii.substr(0, 40)}) {
                 const std::string bytes = ascii.substr(0, at) + character.substr(0, kept) + after;
