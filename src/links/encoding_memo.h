@@ -1,7 +1,8 @@
 // The encoding of the link file as its last reading found it, with the file's stamp. Telling
-// the encoding means looking through the whole file, which costs as much again as splitting it
-// into lines; a file that has not changed since (same path, same settled stamp) need not be
-// looked through again. Its bytes are still read afresh each time.
+// the encoding means looking through the whole file, which on text with letters beyond ASCII on
+// every line costs half as much again as reading it and splitting it into lines; a file that
+// has not changed since (same path, same settled stamp) need not be looked through again. Its
+// bytes are still read afresh each time.
 #pragma once
 
 #include <optional>
