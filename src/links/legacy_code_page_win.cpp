@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "links/double_byte.h"
+#include "platform/wide_text_win.h"
 
 namespace querlo {
 
@@ -42,17 +43,6 @@ std::wstring CharacterByCharacter(unsigned number, std::string_view bytes) {
   return wide;
 }
 
-std::string WideToUtf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0)
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], length, nullptr, nullptr);
-  return text;
-}
-
 }  // namespace
 
 unsigned Win32CodePage::SystemLegacyNumber() {
@@ -71,7 +61,7 @@ std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
   if (bytes.empty()) return std::string();
   std::wstring wide = Strict(number_, bytes);
   if (wide.empty()) wide = CharacterByCharacter(number_, bytes);
-  return WideToUtf8(wide);
+  return Utf8FromWide(wide);
 }
 
 }  // namespace querlo

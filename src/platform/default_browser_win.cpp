@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/wide_text_win.h"
+
 namespace querlo {
 
 namespace {
@@ -12,27 +14,6 @@ constexpr const wchar_t* kUserChoiceKey =
     L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\https\\UserChoice";
 constexpr const wchar_t* kUserClassesKey = L"Software\\Classes\\";
 constexpr const wchar_t* kOpenCommandKey = L"\\shell\\open\\command";
-
-// The registry and CreateProcessW speak UTF-16 whatever the code page; the program's texts
-// are UTF-8. Invalid sequences become U+FFFD either way.
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &wide[0], length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, &text[0], length, nullptr, nullptr);
-  return text;
-}
 
 std::wstring Expand(const std::wstring& text) {
   std::vector<wchar_t> buffer(text.size() + 1);
@@ -84,14 +65,14 @@ std::optional<std::string> Win32DefaultBrowser::HttpsOpenCommand() const {
       ReadString(HKEY_CURRENT_USER, kUserClassesKey + *prog_id + kOpenCommandKey, nullptr);
   if (!command) command = ReadString(HKEY_CLASSES_ROOT, *prog_id + kOpenCommandKey, nullptr);
   if (!command || command->empty()) return std::nullopt;
-  return Narrow(*command);
+  return Utf8FromWide(*command);
 }
 
 bool Win32DefaultBrowser::StartProcess(const std::string& program,
                                        const std::string& command_line) const {
-  const std::wstring application = Widen(program);
+  const std::wstring application = WideFromUtf8(program);
   // CreateProcessW may write into the command line, so it gets a copy of its own.
-  std::wstring arguments = Widen(command_line);
+  std::wstring arguments = WideFromUtf8(command_line);
   arguments.push_back(L'\0');
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;

@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "platform/wide_text_win.h"
 #include "suggest/http_fetch.h"
 
 namespace querlo::suggest {
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0)
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
-  return wide;
-}
 
 class Handle {
  public:
@@ -45,7 +36,7 @@ class Handle {
 // The automatic proxy (WPAD and the user's settings) where Windows knows it, from 8.1 on;
 // older systems refuse it, and take the settings of netsh winhttp instead.
 HINTERNET OpenSession() {
-  const std::wstring agent = Wide(std::string(kProductName) + "/" + kVersion);
+  const std::wstring agent = WideFromUtf8(std::string(kProductName) + "/" + kVersion);
   HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (session == nullptr)
@@ -64,7 +55,7 @@ struct Target {
 };
 
 bool Crack(const std::string& address, Target& target) {
-  const std::wstring wide = Wide(address);
+  const std::wstring wide = WideFromUtf8(address);
   URL_COMPONENTS parts = {};
   parts.dwStructSize = sizeof(parts);
   parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
