@@ -67,12 +67,22 @@ std::string BuildUrl(LinkHost& host, const TextControl& terms_box) {
 }
 
 std::string FillUrl(Ui& ui, std::string url_template, std::string_view typed_terms) {
+  if (LacksTerms(url_template, typed_terms) && !ConfirmEmptyTerms(ui)) return {};
+  return FillAnswered(std::move(url_template), typed_terms);
+}
+
+bool LacksTerms(std::string_view url_template, std::string_view typed_terms) {
+  return links::IsBlank(typed_terms) && links::Contains(url_template, kPart1);
+}
+
+bool ConfirmEmptyTerms(Ui& ui) {
+  return ui.MessageBox(MsgIcon::Question, MsgButtons::YesNo, kProductName, kEmptyTermsQuestion) ==
+         MsgAnswer::Yes;
+}
+
+std::string FillAnswered(std::string url_template, std::string_view typed_terms) {
   std::string terms(links::Trim(typed_terms));
   if (!terms.empty()) FilterTerms(terms);
-  if (terms.empty() && links::Contains(url_template, kPart1) &&
-      ui.MessageBox(MsgIcon::Question, MsgButtons::YesNo, kProductName, kEmptyTermsQuestion) !=
-          MsgAnswer::Yes)
-    return {};
   FillTemplate(terms, url_template);
   return url_template;
 }

@@ -1,0 +1,66 @@
+// Searching with every engine of one category at once: which category the terms go to, its
+// engines in file order, and the address each of them gives. Plain functions over the decoded
+// text of one reading of the link file; the bar and querlo-links both decide through here, so
+// the order the bar opens is the order the command line prints.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "links/keywords.h"
+
+namespace querlo::links {
+
+// More engines than this and the bar asks before it opens them all.
+constexpr std::size_t kCategoryOpensWithoutAsking = 10;
+
+// The label's words when there is no category to search.
+constexpr const char* kPickCategoryText = "Pick a category or an engine";
+
+// An engine line of the category.
+struct CategoryEngine {
+  std::string name;  // as the list shows it
+  std::string url_template;
+  std::size_t line = 0;  // from 1
+};
+
+// What the bar's list shows, as far as the choice goes.
+struct ListShown {
+  bool category_mode = true;
+  int selected = -1;              // -1: nothing selected
+  std::string selected_item;      // the selected item's text (category mode)
+  std::size_t category_line = 0;  // engine mode: the header line of the category opened last
+};
+
+struct CategoryChoice {
+  std::string category;                 // the header line, trimmed
+  std::vector<CategoryEngine> engines;  // in file order; none: nothing to search
+  std::string why_not;                  // with no engines, what the label says instead
+};
+
+// The category searched whole:
+//   - the category of `keyword`, the engine a known keyword in the terms names (null: none);
+//   - else, in engine mode, the category whose engines the list shows;
+//   - else, in category mode, the category selected.
+// Each is the block of engine lines right below its header line, as the list would show it:
+// the keyword's engine's own block, and for a category picked by its text the block below the
+// first line that holds the text (the list's rule).
+CategoryChoice ChooseCategory(std::string_view text, const KeywordOwner* keyword,
+                              const ListShown& list);
+
+// The engine lines right below line `header_line` (from 1), up to the first other line.
+std::vector<CategoryEngine> EnginesBelow(std::string_view text, std::size_t header_line);
+
+// Whether a search with these engines asks the empty-terms question: once for them all, when
+// the terms are blank and any template takes them in |1|.
+bool AsksAboutEmptyTerms(const std::vector<CategoryEngine>& engines, std::string_view terms);
+
+// The addresses to open, in the order opened: each template filled as a search with that engine
+// alone fills it, the question (if any) answered Yes. A template that fills to nothing is left
+// out: there is nothing to open for it.
+std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& engines,
+                                           std::string_view terms);
+
+}  // namespace querlo::links
