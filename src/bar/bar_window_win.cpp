@@ -17,9 +17,10 @@ constexpr int kListPixels = 240;
 std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services) {
   std::shared_ptr<BarWindow> window(new BarWindow());
   if (!window->CreateControls()) return nullptr;
-  BarWidgets widgets{window->form_,      window->combo1_,         window->label1_,
-                     window->txt_query_, window->btn_go_,         window->btn_d_,
-                     window->drop_down_, *window->suggest_timer_, *window->suggest_transport_};
+  BarWidgets widgets{window->form_,           window->combo1_,         window->label1_,
+                     window->txt_query_,      window->btn_go_,         window->btn_d_,
+                     window->drop_down_,      *window->suggest_timer_, *window->suggest_transport_,
+                     *window->category_timer_};
   window->bar_ = std::make_unique<QueryBar>(widgets, services);
   window->Connect();
   return window;
@@ -54,6 +55,7 @@ bool BarWindow::CreateSuggestions(HWND window) {
   suggest_timer_ = std::make_unique<suggest::WinSuggestTimer>(window, kSuggestTimerId);
   suggest_transport_ =
       std::make_unique<suggest::WinSuggestTransport>(window, kSuggestAnswerMessage);
+  category_timer_ = std::make_unique<suggest::WinSuggestTimer>(window, kCategoryTimerId);
   return true;
 }
 
@@ -138,9 +140,9 @@ bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resul
       bar.OnFormMouseDown(kMiddleButton);
       return true;
     case WM_TIMER:
-      if (wparam != kSuggestTimerId) return false;
-      bar.OnSuggestTimer();
-      return true;
+      if (wparam == kSuggestTimerId) bar.OnSuggestTimer();
+      if (wparam == kCategoryTimerId) bar.OnCategoryTimer();
+      return wparam == kSuggestTimerId || wparam == kCategoryTimerId;
     case kSuggestAnswerMessage:
       if (const auto answer = suggest_transport_->Take())
         bar.OnSuggestAnswer(answer->first, answer->second);
@@ -168,9 +170,14 @@ bool BarWindow::RouteCommand(int id, int code) {
       if (code == EN_CHANGE) bar.OnTextChange();
       return true;
     case kGoId:  // a click, Alt+G, or Enter while GO is the default button
-      // Every search arrives here as BN_CLICKED, while Shift is still down for a Shift+Enter
-      // or a Shift+click: the key's state as of this message tells them apart.
-      if (code == BN_CLICKED) bar.OnGoClick(GetKeyState(VK_SHIFT) < 0);
+      // Every search arrives here as BN_CLICKED, while Shift or Ctrl is still down for a
+      // Shift+Enter or a Ctrl+click: the keys' state as of this message tells them apart.
+      if (code != BN_CLICKED) return true;
+      if (GetKeyState(VK_CONTROL) < 0) {
+        bar.OnCategoryGoClick(GetKeyState(VK_SHIFT) < 0);
+      } else {
+        bar.OnGoClick(GetKeyState(VK_SHIFT) < 0);
+      }
       return true;
     case kMinId:
       if (code == BN_CLICKED) bar.OnMinClick();

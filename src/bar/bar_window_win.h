@@ -25,6 +25,8 @@ constexpr int kMinId = 105;
 // The suggestions' timer, and the message that says a request's answer is waiting.
 constexpr UINT_PTR kSuggestTimerId = 1;
 constexpr UINT kSuggestAnswerMessage = WM_APP + 1;
+// The timer of a whole-category search's engines still to open.
+constexpr UINT_PTR kCategoryTimerId = 2;
 
 class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindow> {
  public:
@@ -68,6 +70,7 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   // Made with the window they post to; the controller, which uses them, goes first.
   std::unique_ptr<suggest::WinSuggestTimer> suggest_timer_;
   std::unique_ptr<suggest::WinSuggestTransport> suggest_transport_;
+  std::unique_ptr<suggest::WinSuggestTimer> category_timer_;
   std::unique_ptr<QueryBar> bar_;
   bool closing_ = false;
 };

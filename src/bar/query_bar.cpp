@@ -58,8 +58,10 @@ void QueryBar::OnActivate() {
 }
 
 void QueryBar::OnKeyUp(int key) {
+  if (key != kKeyEscape) return;
+  DropCategoryRest();
   // The first Esc closes an open drop-down, the next hides the bar.
-  if (key == kKeyEscape && !CloseTermsDropDown()) w_.form.Hide();
+  if (!CloseTermsDropDown()) w_.form.Hide();
 }
 
 void QueryBar::OnMinClick() {
@@ -178,6 +180,11 @@ void QueryBar::OnGoClick(bool shift) {
   } else {
     s_.ui.MessageBox(MsgIcon::Information, MsgButtons::Ok, kBarMessageTitle, kNoEngineSelected);
   }
+  ShowLabelAfterSearch(note);
+}
+
+// The selected entry's description, or what the terms name, or the note of the search.
+void QueryBar::ShowLabelAfterSearch(const std::string& note) {
   ShowDescriptionOfSelection();
   keyword_label_ = false;
   if (note.empty()) {

@@ -8,15 +8,21 @@
 //   query_bar_terms.cpp  the terms box's keys and changes, and its drop-down of past searches;
 //   query_bar_keywords.cpp  searching by a keyword in the terms, and in a private window;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
+//   query_bar_category.cpp  a search with every engine of one category (Ctrl with GO);
 //   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
 //                    bar's mouse press and focus events (colours, frame, dragging);
 //   bar_layouts.cpp  LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
 #pragma once
 
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "bar/search_history.h"
 #include "bar/terms_drop_down.h"
 #include "globals.h"
 #include "links/bar_members.h"
+#include "links/category_search.h"
 #include "links/keywords.h"
 #include "links/link_reader.h"
 #include "platform/default_browser.h"
@@ -41,6 +47,8 @@ struct BarWidgets {
   // The bar window's timer and its requests for suggestions, answered on the window's thread.
   suggest::SuggestTimer& suggest_timer;
   suggest::SuggestTransport& suggest_transport;
+  // Another timer of the window: the engines of a whole-category search that are still to open.
+  suggest::SuggestTimer& category_timer;
 };
 
 struct BarServices {
@@ -102,6 +110,12 @@ class QueryBar {
   void OnGoClick(bool shift = false);
   void OnMinClick();
 
+  // A whole category at once (query_bar_category.cpp): Ctrl with GO (Ctrl+Enter, Ctrl and a
+  // click) searches every engine of one category, `shift` each in a private window. The first
+  // opens now, the rest one at a time as the timer runs out; Esc drops those.
+  void OnCategoryGoClick(bool shift = false);
+  void OnCategoryTimer();
+
   // Label1
   void OnLabelDoubleClick();
   void OnLabelMouseDown(int button);
@@ -133,6 +147,12 @@ class QueryBar {
   void ShowLabelFor(const std::optional<links::KeywordResolution>& keyword);
   std::string BuildKeywordUrl(const links::KeywordResolution& found);
   bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  void ShowLabelAfterSearch(const std::string& note);
+  // query_bar_category.cpp
+  std::optional<links::CategoryChoice> ChooseTypedCategory(std::string& terms);
+  bool AgreeToOpen(const links::CategoryChoice& choice, const std::string& terms);
+  void StartCategorySearch(std::vector<std::string> addresses, bool private_window);
+  void DropCategoryRest();
   // query_bar_suggest.cpp
   void OnTermsTyped(const std::string& typed,
                     const std::optional<links::KeywordResolution>& keyword);
@@ -145,7 +165,9 @@ class QueryBar {
   TermsDropDown terms_;
   bool keyword_label_ = false;  // the label shows what a keyword in the terms names
   suggest::SuggestController suggest_;
-  std::string suggest_typed_;  // the terms as typed when the suggestions were asked for
+  std::string suggest_typed_;              // the terms as typed when the suggestions were asked for
+  std::deque<std::string> category_rest_;  // a category's addresses still to open, in order
+  bool category_private_ = false;          // ...each in a private window
 };
 
 }  // namespace querlo

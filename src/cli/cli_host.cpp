@@ -41,20 +41,22 @@ MsgAnswer TerminalUi::MessageBox(MsgIcon, MsgButtons buttons, const std::string&
     ++failures_;
     return MsgAnswer::Ok;
   }
-  return Ask();
+  return Ask(buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No : MsgAnswer::Yes);
 }
 
-// Yes is the default button: it answers when there is nobody at a terminal to ask.
-MsgAnswer TerminalUi::Ask() {
+// The default button answers when there is nobody at a terminal to ask.
+MsgAnswer TerminalUi::Ask(MsgAnswer by_default) {
   if (answer_ == Answer::Yes) return MsgAnswer::Yes;
   if (answer_ == Answer::No) return MsgAnswer::No;
-  if (!interactive_) return MsgAnswer::Yes;
-  err_ << "[Y/n] " << std::flush;
+  if (!interactive_) return by_default;
+  err_ << (by_default == MsgAnswer::Yes ? "[Y/n] " : "[y/N] ") << std::flush;
   std::string reply;
-  if (!std::getline(in_, reply)) return MsgAnswer::Yes;
+  if (!std::getline(in_, reply)) return by_default;
   const auto first = reply.find_first_not_of(" \t");
-  const bool no = first != std::string::npos && (reply[first] == 'n' || reply[first] == 'N');
-  return no ? MsgAnswer::No : MsgAnswer::Yes;
+  if (first == std::string::npos) return by_default;
+  return reply[first] == 'n' || reply[first] == 'N'   ? MsgAnswer::No
+         : reply[first] == 'y' || reply[first] == 'Y' ? MsgAnswer::Yes
+                                                      : by_default;
 }
 
 }  // namespace querlo::cli

@@ -103,7 +103,7 @@ class TerminalUi : public Ui {
   void EndProgram() override {}  // nothing here ever ends the program from within
 
  private:
-  MsgAnswer Ask();
+  MsgAnswer Ask(MsgAnswer by_default);
 
   std::ostream& err_;
   std::istream& in_;

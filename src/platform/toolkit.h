@@ -14,7 +14,9 @@
 namespace querlo {
 
 enum class MsgIcon { Stop, Exclamation, Information, Question };
-enum class MsgButtons { Ok, YesNo };  // YesNo: Yes is the default button
+// YesNo: Yes is the default button; YesNoDefaultNo: No is, for a question where Enter
+// pressed by habit must not set much going.
+enum class MsgButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Yes, No };
 
 // Application-wide services of the toolkit.

@@ -71,7 +71,8 @@ bool MoveFocusOnTab(HWND root, const MSG& message) {
 MsgAnswer Win32Ui::MessageBox(MsgIcon icon, MsgButtons buttons, const std::string& title,
                               const std::string& text) {
   UINT flags = IconFlag(icon);
-  flags |= buttons == MsgButtons::YesNo ? MB_YESNO | MB_DEFBUTTON1 : MB_OK;
+  if (buttons == MsgButtons::YesNo) flags |= MB_YESNO | MB_DEFBUTTON1;
+  if (buttons == MsgButtons::YesNoDefaultNo) flags |= MB_YESNO | MB_DEFBUTTON2;
   switch (MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), flags)) {
     case IDYES:
       return MsgAnswer::Yes;

@@ -86,9 +86,11 @@ struct BarRig {
   fakes::FakeBrowser browser;
   fakes::FakeSuggestTimer suggest_timer;
   fakes::FakeSuggestTransport suggest_transport;
+  fakes::FakeSuggestTimer category_timer;
   suggest::SuggestTable suggest_table;
   QueryBar bar{
-      BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer, suggest_transport},
+      BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer, suggest_transport,
+                 category_timer},
       BarServices{ui, windows, settings, files, globals, legacy, history, browser, suggest_table}};
 };
 

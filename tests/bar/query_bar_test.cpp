@@ -122,10 +122,10 @@ TEST(BarLoad, FailedLoadLeavesAWorkingBar) {
 TEST_F(BarTest, ConstructorRegistersTheClickHandlerAndDestructorRemovesIt) {
   EXPECT_TRUE(combo.on_click);
   {
-    QueryBar other{
-        BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer, suggest_transport},
-        BarServices{ui, windows, settings, files, globals, legacy, history, browser,
-                    suggest_table}};
+    QueryBar other{BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer,
+                              suggest_transport, category_timer},
+                   BarServices{ui, windows, settings, files, globals, legacy, history, browser,
+                               suggest_table}};
     EXPECT_TRUE(combo.on_click);
   }
   EXPECT_FALSE(combo.on_click);
