@@ -12,6 +12,7 @@
 #include "cli/cli_platform.h"
 #include "cli/cli_session.h"
 #include "cli/cli_suggest.h"
+#include "cli/cli_urls.h"
 #include "globals.h"
 #include "links/bar_members.h"
 #include "links/legacy_code_page_iconv.h"
@@ -219,6 +220,8 @@ constexpr const char* kHelp =
     "  categories  the list in category mode, one item a line, item 0 first\n"
     "  engines     the engines of the picked category: NAME, a tab, its description\n"
     "  url         the address GO would open for the picked engine and TERMS\n"
+    "  urls        the addresses Ctrl+Enter opens for TERMS, one for each engine of the\n"
+    "              category, in the order opened\n"
     "  check       the traps of the format in the file, one finding a line: LINE: KIND: text\n"
     "  keywords    each keyword's engine: KEY, a tab, CATEGORY, a tab, NAME, in file order\n"
     "  suggest     what the engine's suggestion source answers for TERMS, as the bar shows it\n"
@@ -280,6 +283,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return Check(session, options, out);
     case Command::Keywords:
       return Keywords(session.host, options, out);
+    case Command::Urls:
+      return Urls(session, options, out);
     default:
       return Url(session, options, out);
   }

@@ -9,6 +9,8 @@ const char* const kUsage =
     "                    (--engine TEXT | --engine-at N) [--yes | --no] [--open] [--json]\n"
     "                    [--] [TERMS...]\n"
     "       querlo-links url LINKFILE [--yes | --no] [--open] [--json] [--] !KEY TERMS...\n"
+    "       querlo-links urls LINKFILE [--category TEXT | --category-at N] [--yes | --no]\n"
+    "                    [--json] [--] [TERMS...]\n"
     "       querlo-links check LINKFILE [--json]\n"
     "       querlo-links keywords LINKFILE [--json]\n"
     "       querlo-links suggest LINKFILE [(--category TEXT | --category-at N)\n"
@@ -39,6 +41,8 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Engines;
   else if (word == "url")
     command = Command::Url;
+  else if (word == "urls")
+    command = Command::Urls;
   else if (word == "check")
     command = Command::Check;
   else if (word == "keywords")
@@ -84,7 +88,8 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   } else if (!have_file_) {
     options_.link_file = arg;
     have_file_ = true;
-  } else if (options_.command == Command::Url || options_.command == Command::Suggest) {
+  } else if (options_.command == Command::Url || options_.command == Command::Urls ||
+             options_.command == Command::Suggest) {
     options_.terms.push_back(arg);
   } else {
     Fail("unexpected argument '" + arg + "'");
@@ -94,7 +99,8 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
 void Parser::TakeOption(const std::string& name, const std::string* value, std::size_t& at) {
   const bool suggest = options_.command == Command::Suggest;
   const bool url = options_.command == Command::Url;
-  const bool picks = url || suggest || options_.command == Command::Engines;
+  const bool urls = options_.command == Command::Urls;
+  const bool picks = url || urls || suggest || options_.command == Command::Engines;
   const bool category = name == "--category" || name == "--category-at";
   const bool engine = name == "--engine" || name == "--engine-at";
   if ((category && picks) || (engine && (url || suggest))) {
@@ -107,7 +113,7 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     if (options_.suggest_file) return Fail(name + " is given twice");
     options_.suggest_file = *value;
     ++at;
-  } else if ((name == "--yes" || name == "--no") && url) {
+  } else if ((name == "--yes" || name == "--no") && (url || urls)) {
     if (options_.answer != Answer::Ask) return Fail("give --yes or --no, not both");
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
   } else if (name == "--open" && url) {

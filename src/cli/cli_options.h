@@ -13,6 +13,7 @@ enum class Command {
   Categories,
   Engines,
   Url,
+  Urls,
   Check,
   Keywords,
   Suggest,

@@ -667,5 +667,60 @@ TEST(QuerloLinksKeywords, JsonDocuments) {
   }
 }
 
+// `urls`: every engine of one category, in the order the bar opens them. A known `!key` word
+// names the category; otherwise the picks do.
+TEST(QuerloLinksUrls, PrintsTheAddressesOfTheWholeCategory) {
+  const std::string missing = kFixtures + "/no-such-file.txt";
+  const std::string maps = "map?c=Berlin&q=10\natlas?q=Berlin%2C+10\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{kKeywords, "--category", "Web", "--", "red", "wine"},
+       "find?q=red+wine\nlist?k=red+wine&n=\n",
+       "",
+       0},
+      {{kKeywords, "--category-at", "2", "Berlin,", "10"}, maps, "", 0},
+      {{kKeywords, "!m", "Berlin,", "10"}, maps, "", 0},  // the empty template opens nothing
+      {{kKeywords, "--category", "Web", "--", "Berlin,", "10", "!M"}, maps, "", 0},
+      {{kKeywords, "--category", "Web", "--", "!zz"}, "find?q=!zz\nlist?k=!zz&n=\n", "", 0},
+      {{kKeywords, "--json", "--category", "Web", "x"},
+       R"(["find?q=x","list?k=x&n="])"
+       "\n",
+       "",
+       0},
+      {{kKeywords, "--category", "Web"}, "find?q=\nlist?k=&n=\n", kQuestion, 0},  // asked once
+      {{kKeywords, "--no", "--category", "Web"},
+       "",
+       std::string(kQuestion) + "querlo-links: nothing to open\n",
+       1},
+      {{kKeywords, "!o", "x"}, "", "querlo-links: No category lists Orphan\n", 1},
+      {{kKeywords, "--category-at", "0", "x"},
+       "",
+       "querlo-links: Querlo Home Page is no category; it has no engines\n",
+       1},
+      {{kKeywords, "--category", "Nowhere", "x"},
+       "",
+       "querlo-links: no category named 'Nowhere'\n",
+       1},
+      {{missing, "!f", "x"}, "", "Error!: Database Link File does not exist\n", 1},
+      {{kKeywords, "x"}, "", "usage", 2},
+      {{kKeywords, "--engine", "Finder", "x"}, "", "usage", 2},
+      {{kKeywords, "--open", "!f", "x"}, "", "usage", 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"urls"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    if (c.err == "usage")
+      EXPECT_NE(run.err.find("usage: querlo-links"), std::string::npos) << run.err;
+    else
+      EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
 }  // namespace
 }  // namespace querlo::cli
