@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# A whole category at once, end to end under Wine, on the rig's build of querlo.exe (the shipped
+# 32-bit one): Ctrl+Enter and Ctrl+Shift+Enter typed for real (xdotool) search every engine of
+# the keyword's category, and the question comes first over ten engines, with No as its
+# default. A stand-in browser of tests/e2e/category, registered as the https handler and as the
+# private-window browser, records when the program started it: the order is read from those
+# times, the program's own calls, not from which stand-in wrote first.
+# Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+set -uo pipefail
+cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
+shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
+mkdir -p "$shots"
+
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
+rig_build querlo querlo_tray_driver querlo_category_recorder || exit 1
+exe=$build/src/tray/querlo.exe
+driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+recorder_exe=$build/tests/e2e/category/querlo_category_recorder.exe
+
+rig_start || exit 1
+rig_paint_frames
+
+# shellcheck source=../../tests/e2e/checks.sh
+source tests/e2e/checks.sh
+shot() { import -window root "$shots/category-$1.png" && echo "screenshot $shots/category-$1.png"; }
+
+app=$RIG_DIR/app
+mkdir -p "$app"
+cp "$exe" "$app/querlo.exe"
+{
+  printf '%s\r\n' "Web" "Finder !f|||https://find.example/?q=|1|---General search" "" \
+    "Reference" "Wiki !w|||https://wiki.example/?s=|1|---Encyclopedia" \
+    "Dict|||https://dict.example/|1|---Words" "Thesaurus|||https://thes.example/?w=|1|---More words" \
+    "" "Many" "M1 !m|||https://m1.example/?q=|1|"
+  for i in $(seq 2 11); do printf '%s\r\n' "M$i|||https://m$i.example/?q=|1|"; done
+} >"$app/Main.txt"
+
+# The stand-in: as the https handler for the shell, and as msedge.exe, the default browser for
+# private windows. Both write to the one log the program's environment names.
+browser=$RIG_DIR/browser
+mkdir -p "$browser"
+cp "$recorder_exe" "$browser/msedge.exe"
+browser_windows=$("$RIG_WINE" winepath -w "$browser/msedge.exe" 2>/dev/null | tr -d '\r')
+"$RIG_WINE" reg add 'HKLM\Software\Classes\https\shell\open\command' /ve \
+  /d "\"$browser_windows\" \"%1\"" /f >/dev/null 2>&1
+"$RIG_WINE" reg add \
+  'HKCU\Software\Microsoft\Windows\Shell\Associations\UrlAssociations\https\UserChoice' \
+  /v ProgId /d QuerloTest.msedge /f >/dev/null 2>&1
+"$RIG_WINE" reg add 'HKCU\Software\Classes\QuerloTest.msedge\shell\open\command' /ve \
+  /d "\"$browser_windows\" --single-argument %1" /f >/dev/null 2>&1
+log=$RIG_DIR/category.log
+: >"$log"
+QUERLO_CATEGORY_LOG=$("$RIG_WINE" winepath -w "$log" 2>/dev/null | tr -d '\r')
+export QUERLO_CATEGORY_LOG
+
+started() { grep -c . "$log" 2>/dev/null || true; }
+# Waits up to 60 s for N starts of the stand-in in all (each is a 32-bit start under emulation).
+wait_started() {
+  for _ in $(seq 1 600); do
+    [ "$(started)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 starts of the browser (saw $(started))"
+  return 1
+}
+# The starts FROM to TO (in the order the program made them): the last argument of each, one a
+# line; `gaps` prints the seconds between them instead.
+in_order() { sort -n "$log" | sed -n "$1,$2p" | awk -F'\t' '{ print $NF }'; }
+gaps() {
+  sort -n "$log" | sed -n "$1,$2p" |
+    awk -F'\t' 'NR > 1 { printf "%.2f\n", ($1 - last) / 1e7 } { last = $1 }'
+}
+# The arguments before the address, of the starts FROM to TO, one line for each start.
+switches() { sort -n "$log" | sed -n "$1,$2p" | awk -F'\t' '{ $1 = ""; $NF = ""; print }'; }
+expect_gaps() { # FROM TO: a second after the first, then 0.2 s apart (timers never run early
+  # by more than a tick, and the next starts after the one before has been started)
+  local bad
+  bad=$(gaps "$1" "$2" | awk 'NR == 1 && $1 < 0.9 || NR > 1 && $1 < 0.15')
+  check "a second before the second search, then 0.2 s apart" "$bad" ""
+  echo "seconds between the starts: $(gaps "$1" "$2" | tr '\n' ' ')"
+}
+point_at() { # a control of the bar, or a dialog by its title; X gives it the keys
+  local x y
+  read -r x y < <(ask where "$@")
+  xdotool mousemove "$x" "$y"
+  sleep 0.2
+}
+# The terms box emptied and TEXT typed into it, for real.
+type_terms() {
+  drive set-text ""
+  point_at bar text
+  xdotool click 1
+  xdotool type --delay 30 "$1"
+}
+
+echo "--- Ctrl+Enter searches every engine of the keyword's category, in the file's order"
+rig_spawn "$app/querlo.exe"
+querlo_pid=$RIG_LAST_PID
+# The tray drops clicks until its start-up has finished: a left press until the bar shows.
+for _ in $(seq 1 10); do
+  "$RIG_WINE" "$driver_exe" notify 513 >/dev/null 2>&1
+  "$RIG_WINE" "$driver_exe" expect bar visible >/dev/null 2>&1 && break
+done
+drive expect bar visible
+[ "$failed" -eq 0 ] || exit 1 # nothing below can work without the bar
+type_terms '!w einstein'
+drive expect label "Wiki (Reference)"
+shot bar
+xdotool key ctrl+Return
+if wait_started 3; then
+  check "the three engines, in the file's order" "$(in_order 1 3 | tr '\n' ' ')" \
+    "https://wiki.example/?s=einstein https://dict.example/einstein https://thes.example/?w=einstein "
+  expect_gaps 1 3
+  check "no private window asked for" "$(switches 1 3 | grep -c inprivate)" "0"
+fi
+check "the history keeps the terms once" "$(reg_value History 1)|$(reg_value History 2)" \
+  "!w einstein|"
+drive expect bar visible -- expect bar topmost 1 # Keep On Top, as at first run
+
+echo "--- over ten engines the question comes first; Enter answers No"
+type_terms '!m x'
+drive expect label "M1 (Many)"
+xdotool key ctrl+Return
+drive expect text Querlo \
+  "This opens 11 searches at once, one with each engine of Many. Open them all?"
+sleep 1 # the message box paints its buttons a moment after it shows
+shot question
+point_at Querlo
+xdotool key Return
+drive expect dialog Querlo absent
+check "No opens nothing" "$(started)" "3"
+
+echo "--- Yes opens all eleven, in order"
+point_at bar text
+xdotool key ctrl+Return
+drive expect text Querlo \
+  "This opens 11 searches at once, one with each engine of Many. Open them all?" -- \
+  press Querlo Yes -- expect dialog Querlo absent
+if wait_started 14; then
+  expected=""
+  for i in $(seq 1 11); do expected+="https://m$i.example/?q=x "; done
+  check "the eleven engines, in the file's order" "$(in_order 4 14 | tr '\n' ' ')" "$expected"
+  expect_gaps 4 14
+fi
+
+echo "--- Ctrl+Shift+Enter: each in a private window of the default browser"
+type_terms '!w cats'
+xdotool key ctrl+shift+Return
+if wait_started 17; then
+  check "the three engines, in private windows" "$(in_order 15 17 | tr '\n' ' ')" \
+    "https://wiki.example/?s=cats https://dict.example/cats https://thes.example/?w=cats "
+  check "each asked for a private window" "$(switches 15 17 | grep -c -- --inprivate)" "3"
+fi
+
+drive command exit
+expect_ended "Exit"
+
+echo "category end to end: $failed failed"
+[ "$failed" -eq 0 ]

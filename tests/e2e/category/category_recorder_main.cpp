@@ -1,0 +1,67 @@
+// A stand-in browser for the whole-category searches: registered as the handler of https
+// addresses (and, copied as msedge.exe, as the private-window browser), it appends one line to
+// the file named by QUERLO_CATEGORY_LOG and ends at once:
+//
+//   CREATED<TAB>ARGUMENTS
+//
+// CREATED is the process's creation time (100 ns units), which Windows sets inside the
+// starting program's CreateProcess call: sorting by it gives the order in which the program
+// started the searches, whichever stand-in got to write first. ARGUMENTS are the arguments
+// after the program, as CommandLineToArgvW splits them, joined by a tab, in UTF-8.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::string Utf8(const wchar_t* wide) {
+  const int size = static_cast<int>(wcslen(wide));
+  if (size == 0) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide, size, &text[0], length, nullptr, nullptr);
+  return text;
+}
+
+std::uint64_t CreationTime() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// One write of the whole line, so that lines of stand-ins started together do not mix. The
+// file may be held by another stand-in for a moment: a few tries, then give up.
+bool Append(const wchar_t* path, const std::string& line) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      Sleep(20);
+      continue;
+    }
+    DWORD written = 0;
+    const BOOL done =
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+    return done && written == line.size();
+  }
+  return false;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  wchar_t path[MAX_PATH * 4] = {};
+  const DWORD length = GetEnvironmentVariableW(L"QUERLO_CATEGORY_LOG", path, MAX_PATH * 4);
+  if (length == 0 || length >= MAX_PATH * 4) return 2;
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return 3;
+  std::string line = std::to_string(CreationTime());
+  for (int i = 1; i < count; ++i) line += "\t" + Utf8(arguments[i]);
+  LocalFree(arguments);
+  return Append(path, line + "\n") ? 0 : 1;
+}
