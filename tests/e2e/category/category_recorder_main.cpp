@@ -15,16 +15,9 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+#include "platform/wide_text_win.h"
 
-std::string Utf8(const wchar_t* wide) {
-  const int size = static_cast<int>(wcslen(wide));
-  if (size == 0) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide, size, &text[0], length, nullptr, nullptr);
-  return text;
-}
+namespace {
 
 std::uint64_t CreationTime() {
   FILETIME created, exited, kernel, user;
@@ -32,23 +25,22 @@ std::uint64_t CreationTime() {
   return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-// One write of the whole line, so that lines of stand-ins started together do not mix. The
-// file may be held by another stand-in for a moment: a few tries, then give up.
+// One write of the whole line (an append is atomic), so that the lines of stand-ins started
+// together do not mix; the file may be held open by another one for a moment.
 bool Append(const wchar_t* path, const std::string& line) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      Sleep(20);
-      continue;
-    }
-    DWORD written = 0;
-    const BOOL done =
-        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
-    return done && written == line.size();
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int tries = 0; file == INVALID_HANDLE_VALUE && tries < 100; ++tries) {
+    file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Sleep(20);
   }
-  return false;
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool done =
+      WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+      written == line.size();
+  CloseHandle(file);
+  return done;
 }
 
 }  // namespace
@@ -61,7 +53,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr) return 3;
   std::string line = std::to_string(CreationTime());
-  for (int i = 1; i < count; ++i) line += "\t" + Utf8(arguments[i]);
+  for (int i = 1; i < count; ++i) line += "\t" + querlo::Utf8FromWide(arguments[i]);
   LocalFree(arguments);
   return Append(path, line + "\n") ? 0 : 1;
 }
