@@ -145,13 +145,23 @@ if wait_started 14; then
   expect_gaps 4 14
 fi
 
+echo "--- a click on GO with Ctrl held does the same"
+type_terms '!w dogs'
+drive expect label "Wiki (Reference)"
+point_at bar go
+xdotool keydown ctrl click 1 keyup ctrl
+if wait_started 17; then
+  check "the three engines, in the file's order" "$(in_order 15 17 | tr '\n' ' ')" \
+    "https://wiki.example/?s=dogs https://dict.example/dogs https://thes.example/?w=dogs "
+fi
+
 echo "--- Ctrl+Shift+Enter: each in a private window of the default browser"
 type_terms '!w cats'
 xdotool key ctrl+shift+Return
-if wait_started 17; then
-  check "the three engines, in private windows" "$(in_order 15 17 | tr '\n' ' ')" \
+if wait_started 20; then
+  check "the three engines, in private windows" "$(in_order 18 20 | tr '\n' ' ')" \
     "https://wiki.example/?s=cats https://dict.example/cats https://thes.example/?w=cats "
-  check "each asked for a private window" "$(switches 15 17 | grep -c -- --inprivate)" "3"
+  check "each asked for a private window" "$(switches 18 20 | grep -c -- --inprivate)" "3"
 fi
 
 drive command exit
