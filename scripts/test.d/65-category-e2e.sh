@@ -55,31 +55,29 @@ log=$RIG_DIR/category.log
 QUERLO_CATEGORY_LOG=$("$RIG_WINE" winepath -w "$log" 2>/dev/null | tr -d '\r')
 export QUERLO_CATEGORY_LOG
 
-started() { grep -c . "$log" 2>/dev/null || true; }
-# Waits up to 60 s for N starts of the stand-in in all (each is a 32-bit start under emulation).
+# The starts of searches for TERMS, told by how their addresses end, so that each step reads
+# its own whatever an earlier one left: their count, and (in the order the program made them)
+# the address of each, one a line; the seconds between them; the arguments before the address.
+starts_for() { sort -n "$log" | grep -E "[=/]$1\$"; }
+started() { starts_for "$1" | grep -c .; }
+in_order() { starts_for "$1" | awk -F'\t' '{ print $NF }'; }
+gaps() { starts_for "$1" | awk -F'\t' 'NR > 1 { printf "%.2f\n", ($1 - last) / 1e7 } { last = $1 }'; }
+switches() { starts_for "$1" | awk -F'\t' '{ $1 = ""; $NF = ""; print }'; }
+# Waits up to 60 s for N starts for TERMS (each is a 32-bit start under emulation).
 wait_started() {
   for _ in $(seq 1 600); do
-    [ "$(started)" -ge "$1" ] && return 0
+    [ "$(started "$1")" -ge "$2" ] && return 0
     sleep 0.1
   done
-  fail "$1 starts of the browser (saw $(started))"
+  fail "$2 starts of the browser for '$1' (saw $(started "$1"))"
   return 1
 }
-# The starts FROM to TO (in the order the program made them): the last argument of each, one a
-# line; `gaps` prints the seconds between them instead.
-in_order() { sort -n "$log" | sed -n "$1,$2p" | awk -F'\t' '{ print $NF }'; }
-gaps() {
-  sort -n "$log" | sed -n "$1,$2p" |
-    awk -F'\t' 'NR > 1 { printf "%.2f\n", ($1 - last) / 1e7 } { last = $1 }'
-}
-# The arguments before the address, of the starts FROM to TO, one line for each start.
-switches() { sort -n "$log" | sed -n "$1,$2p" | awk -F'\t' '{ $1 = ""; $NF = ""; print }'; }
-expect_gaps() { # FROM TO: a second after the first, then 0.2 s apart (timers never run early
-  # by more than a tick, and the next starts after the one before has been started)
+expect_gaps() { # TERMS: a second after the first, then 0.2 s apart (a timer never runs early,
+  # and the next starts after the one before has been started)
   local bad
-  bad=$(gaps "$1" "$2" | awk 'NR == 1 && $1 < 0.9 || NR > 1 && $1 < 0.15')
+  bad=$(gaps "$1" | awk 'NR == 1 && $1 < 0.9 || NR > 1 && $1 < 0.15')
   check "a second before the second search, then 0.2 s apart" "$bad" ""
-  echo "seconds between the starts: $(gaps "$1" "$2" | tr '\n' ' ')"
+  echo "seconds between the starts: $(gaps "$1" | tr '\n' ' ')"
 }
 point_at() { # a control of the bar, or a dialog by its title; X gives it the keys
   local x y
@@ -109,18 +107,18 @@ type_terms '!w einstein'
 drive expect label "Wiki (Reference)"
 shot bar
 xdotool key ctrl+Return
-if wait_started 3; then
-  check "the three engines, in the file's order" "$(in_order 1 3 | tr '\n' ' ')" \
+if wait_started einstein 3; then
+  check "the three engines, in the file's order" "$(in_order einstein | tr '\n' ' ')" \
     "https://wiki.example/?s=einstein https://dict.example/einstein https://thes.example/?w=einstein "
-  expect_gaps 1 3
-  check "no private window asked for" "$(switches 1 3 | grep -c inprivate)" "0"
+  expect_gaps einstein
+  check "no private window asked for" "$(switches einstein | grep -c inprivate)" "0"
 fi
 check "the history keeps the terms once" "$(reg_value History 1)|$(reg_value History 2)" \
   "!w einstein|"
 drive expect bar visible -- expect bar topmost 1 # Keep On Top, as at first run
 
 echo "--- over ten engines the question comes first; Enter answers No"
-type_terms '!m x'
+type_terms '!m no'
 drive expect label "M1 (Many)"
 xdotool key ctrl+Return
 drive expect text Querlo \
@@ -130,19 +128,20 @@ shot question
 point_at Querlo
 xdotool key Return
 drive expect dialog Querlo absent
-check "No opens nothing" "$(started)" "3"
+check "No opens nothing" "$(started no)" "0"
 
 echo "--- Yes opens all eleven, in order"
-point_at bar text
+type_terms '!m yes'
+drive expect label "M1 (Many)"
 xdotool key ctrl+Return
 drive expect text Querlo \
   "This opens 11 searches at once, one with each engine of Many. Open them all?" -- \
   press Querlo Yes -- expect dialog Querlo absent
-if wait_started 14; then
+if wait_started yes 11; then
   expected=""
-  for i in $(seq 1 11); do expected+="https://m$i.example/?q=x "; done
-  check "the eleven engines, in the file's order" "$(in_order 4 14 | tr '\n' ' ')" "$expected"
-  expect_gaps 4 14
+  for i in $(seq 1 11); do expected+="https://m$i.example/?q=yes "; done
+  check "the eleven engines, in the file's order" "$(in_order yes | tr '\n' ' ')" "$expected"
+  expect_gaps yes
 fi
 
 echo "--- a click on GO with Ctrl held does the same"
@@ -150,18 +149,18 @@ type_terms '!w dogs'
 drive expect label "Wiki (Reference)"
 point_at bar go
 xdotool keydown ctrl click 1 keyup ctrl
-if wait_started 17; then
-  check "the three engines, in the file's order" "$(in_order 15 17 | tr '\n' ' ')" \
+if wait_started dogs 3; then
+  check "the three engines, in the file's order" "$(in_order dogs | tr '\n' ' ')" \
     "https://wiki.example/?s=dogs https://dict.example/dogs https://thes.example/?w=dogs "
 fi
 
 echo "--- Ctrl+Shift+Enter: each in a private window of the default browser"
 type_terms '!w cats'
 xdotool key ctrl+shift+Return
-if wait_started 20; then
-  check "the three engines, in private windows" "$(in_order 18 20 | tr '\n' ' ')" \
+if wait_started cats 3; then
+  check "the three engines, in private windows" "$(in_order cats | tr '\n' ' ')" \
     "https://wiki.example/?s=cats https://dict.example/cats https://thes.example/?w=cats "
-  check "each asked for a private window" "$(switches 18 20 | grep -c -- --inprivate)" "3"
+  check "each asked for a private window" "$(switches cats | grep -c -- --inprivate)" "3"
 fi
 
 drive command exit
