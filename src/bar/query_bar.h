@@ -8,6 +8,7 @@
 //   query_bar_terms.cpp  the terms box's keys and changes, and its drop-down of past searches;
 //   query_bar_keywords.cpp  searching by a keyword in the terms, and in a private window;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
+//   query_bar_external.cpp  terms from outside: the selection hotkey and the command line;
 //   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
 //                    bar's mouse press and focus events (colours, frame, dragging);
 //   bar_layouts.cpp  LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
@@ -106,6 +107,15 @@ class QueryBar {
   void OnLabelDoubleClick();
   void OnLabelMouseDown(int button);
 
+  // Terms from outside the bar (query_bar_external.cpp): the selected text of another window,
+  // or the command line's. In the box with the cursor at their end and nothing selected, the
+  // label showing what it shows for them; or the label saying that no text was selected;
+  // or, when the terms hold a known keyword or the list shows an engine, searched as Enter
+  // searches them (true; false: only put into the box).
+  void ShowTerms(const std::string& terms);
+  void ShowNothingSelected();
+  bool SearchTerms(const std::string& terms);
+
   // Shared routines.
   void SetTopMost(bool on);
   void ApplyColours(int advance);
@@ -133,6 +143,8 @@ class QueryBar {
   void ShowLabelFor(const std::optional<links::KeywordResolution>& keyword);
   std::string BuildKeywordUrl(const links::KeywordResolution& found);
   bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  // query_bar_external.cpp
+  void PutTerms(const std::string& terms);
   // query_bar_suggest.cpp
   void OnTermsTyped(const std::string& typed,
                     const std::optional<links::KeywordResolution>& keyword);
