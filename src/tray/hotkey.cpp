@@ -104,6 +104,28 @@ std::string Quoted(const std::string& text, std::size_t length) {
   return "\"" + text.substr(0, WholeCharacters(text, length)) + "...\"";
 }
 
+HotkeyNotice NoticeQuoting(const std::string& setting, const HotkeyChoice& choice,
+                           HotkeyResult result, const HotkeySetting& which,
+                           std::size_t quoted_length) {
+  const std::string title = std::string("Querlo: ") + which.name;
+  const std::string hotkey = which.name;
+  const std::string where = kWhereToChange + std::string(which.key);
+  const std::string name = choice.hotkey ? HotkeyText(*choice.hotkey) : which.default_text;
+  const std::string why = result == HotkeyResult::Taken ? " is in use by another program"
+                                                        : " was not accepted by Windows";
+  const std::string change = "\nChange it in " + where + "\n(none: no " + hotkey + ").";
+  if (!choice.unreadable)
+    return {title + " not available", name + why + ", so Querlo has no " + hotkey + "." + change};
+  const std::string unread =
+      "The " + hotkey + " " + Quoted(Trim(setting), quoted_length) + " is not understood";
+  if (result == HotkeyResult::Registered)
+    return {title + " not understood", unread + "; Querlo uses " + name +
+                                           " instead.\nWrite it like " + which.default_text +
+                                           " in " + where + "."};
+  return {title + " not understood",
+          unread + ", and " + name + why + ": Querlo has no " + hotkey + "." + change};
+}
+
 }  // namespace
 
 std::optional<Hotkey> ParseHotkey(const std::string& text) {
@@ -163,32 +185,6 @@ HotkeyResult RegisterHotkey(WindowSystem& window_system, WindowHandle window, co
   if (result != HotkeyResult::Refused) return result;
   return window_system.RegisterHotKey(window, id, hotkey.modifiers, hotkey.key);
 }
-
-namespace {
-
-HotkeyNotice NoticeQuoting(const std::string& setting, const HotkeyChoice& choice,
-                           HotkeyResult result, const HotkeySetting& which,
-                           std::size_t quoted_length) {
-  const std::string title = std::string("Querlo: ") + which.name;
-  const std::string hotkey = which.name;
-  const std::string where = kWhereToChange + std::string(which.key);
-  const std::string name = choice.hotkey ? HotkeyText(*choice.hotkey) : which.default_text;
-  const std::string why = result == HotkeyResult::Taken ? " is in use by another program"
-                                                        : " was not accepted by Windows";
-  const std::string change = "\nChange it in " + where + "\n(none: no " + hotkey + ").";
-  if (!choice.unreadable)
-    return {title + " not available", name + why + ", so Querlo has no " + hotkey + "." + change};
-  const std::string unread =
-      "The " + hotkey + " " + Quoted(Trim(setting), quoted_length) + " is not understood";
-  if (result == HotkeyResult::Registered)
-    return {title + " not understood", unread + "; Querlo uses " + name +
-                                           " instead.\nWrite it like " + which.default_text +
-                                           " in " + where + "."};
-  return {title + " not understood",
-          unread + ", and " + name + why + ": Querlo has no " + hotkey + "." + change};
-}
-
-}  // namespace
 
 // The longer names of the selection hotkey leave less room in the balloon for the quote.
 HotkeyNotice MakeHotkeyNotice(const std::string& setting, const HotkeyChoice& choice,
