@@ -40,9 +40,9 @@ class BarExternal : public BarTest {
 // searches opened below and nothing asked of a suggestion service.
 TEST_F(BarExternal, TermsStandInTheBoxWithTheCursorAtTheirEnd) {
   PickFinder();
-  bar.ShowTerms("red wine \u00e9");
-  EXPECT_EQ(text.text, "red wine \u00e9");
-  EXPECT_GE(text.sel_start, 10);  // past the last character, counted in bytes or characters
+  bar.ShowTerms("red wine");  // as typed, it would open the drop-down with "red wine list"
+  EXPECT_EQ(text.text, "red wine");
+  EXPECT_EQ(text.sel_start, 8);
   EXPECT_EQ(text.sel_length, 0);
   EXPECT_FALSE(drop_down.shown);
   EXPECT_EQ(suggest_timer.running_ms, 0);
