@@ -56,7 +56,7 @@ class TrayController {
 
   // Start-up. Ends the program at once (Ui::EndProgram), touching nothing, when another
   // instance runs, and returns false; otherwise loads the tray form, sets the help file path,
-  // registers the hotkey and returns true: the program then waits for events.
+  // registers the hotkeys and returns true: the program then waits for events.
   bool Main(bool another_instance_runs);
 
   // The tray form's load: hides the window, registers the icon and resolves the link file,
@@ -100,7 +100,7 @@ class TrayController {
   void OnTaskbarCreated();
 
   // The tray form's unload steps (Exit, and Windows ending the session): removes the icon,
-  // releases the help viewer and gives the hotkey back. Saves nothing.
+  // releases the help viewer and gives the hotkeys back. Saves nothing.
   void Unload();
 
   // The menu commands. The menu runs them itself; they are public for the front end's use and
