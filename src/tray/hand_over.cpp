@@ -14,7 +14,7 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
   return terms;
 }
 
-std::optional<std::string> ReadHandOver(unsigned long data, const std::string& bytes) {
+std::optional<std::string> ReadHandOver(std::uint64_t data, const std::string& bytes) {
   if (data != kHandOverData || bytes.empty() || bytes.size() > kMaxHandOverBytes)
     return std::nullopt;
   if (bytes.find('\0') != std::string::npos) return std::nullopt;

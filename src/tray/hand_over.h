@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace querlo {
 
 // WM_COPYDATA's dwData for terms: "QTRM". Any other value is another program's message.
-constexpr unsigned long kHandOverData = 0x5154524Du;
+constexpr std::uint64_t kHandOverData = 0x5154524Du;
 // The terms' UTF-8 bytes, without a NUL; a longer message is refused.
 constexpr std::size_t kMaxHandOverBytes = 32 * 1024;
 // How long the new process offers the terms while the running one is busy or not yet up.
@@ -23,7 +24,8 @@ constexpr int kHandOverMilliseconds = 5000;
 std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // The terms a WM_COPYDATA carries, or nothing when the message is not one of ours: another
-// dwData, more than kMaxHandOverBytes, no terms, a NUL, or bytes that are not UTF-8.
-std::optional<std::string> ReadHandOver(unsigned long data, const std::string& bytes);
+// dwData (a pointer's width: all of it is compared), more than kMaxHandOverBytes, no terms,
+// a NUL, or bytes that are not UTF-8.
+std::optional<std::string> ReadHandOver(std::uint64_t data, const std::string& bytes);
 
 }  // namespace querlo

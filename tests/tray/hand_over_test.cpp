@@ -30,7 +30,7 @@ TEST(HandOverTest, OnlyOurMessageWithTermsIsTaken) {
   const std::string longest(kMaxHandOverBytes, 'x');
   const struct Case {
     const char* name;
-    unsigned long data;
+    std::uint64_t data;
     std::string bytes;
     std::optional<std::string> terms;
   } kCases[] = {
@@ -38,6 +38,8 @@ TEST(HandOverTest, OnlyOurMessageWithTermsIsTaken) {
       {"UTF-8", kHandOverData, "z\u00fcrich \u65e5\u672c", "z\u00fcrich \u65e5\u672c"},
       {"32 KiB", kHandOverData, longest, longest},
       {"another program's dwData", kHandOverData + 1, "!w einstein", std::nullopt},
+      {"ours in the low half only", kHandOverData | (std::uint64_t{1} << 32), "!w einstein",
+       std::nullopt},
       {"over 32 KiB", kHandOverData, longest + "x", std::nullopt},
       {"empty", kHandOverData, "", std::nullopt},
       {"a NUL inside", kHandOverData, std::string("a\0b", 3), std::nullopt},
