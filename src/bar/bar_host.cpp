@@ -82,4 +82,17 @@ void BarHost::LayoutHorizontal() {
   if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().LayoutHorizontal();
 }
 
+void BarHost::ShowTerms(const std::string& terms) {
+  if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().ShowTerms(terms);
+}
+
+void BarHost::ShowNothingSelected() {
+  if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().ShowNothingSelected();
+}
+
+bool BarHost::SearchTerms(const std::string& terms) {
+  const std::shared_ptr<LoadedBar> bar = Bar();
+  return bar && bar->Controller().SearchTerms(terms);
+}
+
 }  // namespace querlo

@@ -50,6 +50,9 @@ class BarHost : public BarService {
   void SetTopMost(bool on) override;
   void LayoutBoxed() override;
   void LayoutHorizontal() override;
+  void ShowTerms(const std::string& terms) override;
+  void ShowNothingSelected() override;
+  bool SearchTerms(const std::string& terms) override;
 
  private:
   // The loaded bar, loading it first when it is not; null when it cannot be made. The caller

@@ -9,6 +9,7 @@
 //   query_bar_keywords.cpp  searching by a keyword in the terms, and in a private window;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
 //   query_bar_category.cpp  a search with every engine of one category (Ctrl with GO);
+//   query_bar_external.cpp  terms from outside: the selection hotkey and the command line;
 //   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
 //                    bar's mouse press and focus events (colours, frame, dragging);
 //   bar_layouts.cpp  LayoutHorizontal, LayoutBoxed and the placing of the controls in each.
@@ -120,6 +121,15 @@ class QueryBar {
   void OnLabelDoubleClick();
   void OnLabelMouseDown(int button);
 
+  // Terms from outside the bar (query_bar_external.cpp): the selected text of another window,
+  // or the command line's. In the box with the cursor at their end and nothing selected, the
+  // label showing what it shows for them; or the label saying that no text was selected;
+  // or, when the terms hold a known keyword or the list shows an engine, searched as Enter
+  // searches them (true; false: only put into the box).
+  void ShowTerms(const std::string& terms);
+  void ShowNothingSelected();
+  bool SearchTerms(const std::string& terms);
+
   // Shared routines.
   void SetTopMost(bool on);
   void ApplyColours(int advance);
@@ -153,6 +163,8 @@ class QueryBar {
   bool AgreeToOpen(const links::CategoryChoice& choice, const std::string& terms);
   void StartCategorySearch(std::vector<std::string> addresses, bool private_window);
   void DropCategoryRest();
+  // query_bar_external.cpp
+  void PutTerms(const std::string& terms);
   // query_bar_suggest.cpp
   void OnTermsTyped(const std::string& typed,
                     const std::optional<links::KeywordResolution>& keyword);

@@ -3,6 +3,8 @@
 // sequence and leaves it shown.
 #pragma once
 
+#include <string>
+
 namespace querlo {
 
 class BarService {
@@ -26,6 +28,14 @@ class BarService {
   virtual void SetTopMost(bool on) = 0;
   virtual void LayoutBoxed() = 0;
   virtual void LayoutHorizontal() = 0;
+  // Terms from outside the bar (QueryBar's query_bar_external.cpp). ShowTerms puts them into
+  // the box with the cursor at their end and the label showing what it shows for them;
+  // ShowNothingSelected says in the label that no text was selected. SearchTerms puts them
+  // into the box and, when they hold a known keyword or the list shows an engine, does what
+  // Enter does and returns true; otherwise false, and ShowTerms shows them to the user.
+  virtual void ShowTerms(const std::string& terms) = 0;
+  virtual void ShowNothingSelected() = 0;
+  virtual bool SearchTerms(const std::string& terms) = 0;
 };
 
 }  // namespace querlo

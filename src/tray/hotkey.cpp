@@ -9,9 +9,10 @@ namespace querlo {
 
 namespace {
 
-constexpr const char* kWhereToChange = "HKEY_CURRENT_USER\\Software\\Querlo\\System, value hotkey";
-// So much of an unreadable setting is quoted back; the rest is cut off with "...".
+constexpr const char* kWhereToChange = "HKEY_CURRENT_USER\\Software\\Querlo\\System, value ";
+// So much of an unreadable setting is quoted back, at most; the rest is cut off with "...".
 constexpr std::size_t kQuotedLength = 40;
+constexpr std::size_t kBalloonTextLength = 255;
 
 struct Name {
   const char* text;
@@ -98,9 +99,31 @@ std::size_t WholeCharacters(const std::string& text, std::size_t limit) {
   return cut;
 }
 
-std::string Quoted(const std::string& text) {
-  if (text.size() <= kQuotedLength) return "\"" + text + "\"";
-  return "\"" + text.substr(0, WholeCharacters(text, kQuotedLength)) + "...\"";
+std::string Quoted(const std::string& text, std::size_t length) {
+  if (text.size() <= length) return "\"" + text + "\"";
+  return "\"" + text.substr(0, WholeCharacters(text, length)) + "...\"";
+}
+
+HotkeyNotice NoticeQuoting(const std::string& setting, const HotkeyChoice& choice,
+                           HotkeyResult result, const HotkeySetting& which,
+                           std::size_t quoted_length) {
+  const std::string title = std::string("Querlo: ") + which.name;
+  const std::string hotkey = which.name;
+  const std::string where = kWhereToChange + std::string(which.key);
+  const std::string name = choice.hotkey ? HotkeyText(*choice.hotkey) : which.default_text;
+  const std::string why = result == HotkeyResult::Taken ? " is in use by another program"
+                                                        : " was not accepted by Windows";
+  const std::string change = "\nChange it in " + where + "\n(none: no " + hotkey + ").";
+  if (!choice.unreadable)
+    return {title + " not available", name + why + ", so Querlo has no " + hotkey + "." + change};
+  const std::string unread =
+      "The " + hotkey + " " + Quoted(Trim(setting), quoted_length) + " is not understood";
+  if (result == HotkeyResult::Registered)
+    return {title + " not understood", unread + "; Querlo uses " + name +
+                                           " instead.\nWrite it like " + which.default_text +
+                                           " in " + where + "."};
+  return {title + " not understood",
+          unread + ", and " + name + why + ": Querlo has no " + hotkey + "." + change};
 }
 
 }  // namespace
@@ -141,44 +164,51 @@ std::string HotkeyText(const Hotkey& hotkey) {
   return text + KeyName(hotkey.key);
 }
 
-HotkeyChoice ChooseHotkey(const std::string& setting) {
+HotkeyChoice ChooseHotkey(const std::string& setting, const HotkeySetting& which) {
   const std::string trimmed = Trim(setting);
   if (Lower(trimmed) == kNoHotkeyText) return HotkeyChoice{std::nullopt, false};
   if (!trimmed.empty()) {
     if (const std::optional<Hotkey> chosen = ParseHotkey(trimmed))
       return HotkeyChoice{chosen, false};
   }
-  return HotkeyChoice{ParseHotkey(kDefaultHotkeyText), !trimmed.empty()};
+  return HotkeyChoice{ParseHotkey(which.default_text), !trimmed.empty()};
 }
 
 // Windows before 7 does not know the no-repeat flag and refuses the whole call. Which error it
 // gives is not documented (ERROR_INVALID_FLAGS, as far as can be told, not the
 // ERROR_INVALID_PARAMETER one might expect), so any refusal but "taken" is tried once more
 // without the flag. A key held down then repeats the hotkey, which the toggle survives.
-HotkeyResult RegisterHotkey(WindowSystem& window_system, WindowHandle window,
-                            const Hotkey& hotkey) {
+HotkeyResult RegisterHotkey(WindowSystem& window_system, WindowHandle window, const Hotkey& hotkey,
+                            int id) {
   const HotkeyResult result =
-      window_system.RegisterHotKey(window, kHotkeyId, hotkey.modifiers | kModNoRepeat, hotkey.key);
+      window_system.RegisterHotKey(window, id, hotkey.modifiers | kModNoRepeat, hotkey.key);
   if (result != HotkeyResult::Refused) return result;
-  return window_system.RegisterHotKey(window, kHotkeyId, hotkey.modifiers, hotkey.key);
+  return window_system.RegisterHotKey(window, id, hotkey.modifiers, hotkey.key);
 }
 
+// The longer names of the selection hotkey leave less room in the balloon for the quote.
 HotkeyNotice MakeHotkeyNotice(const std::string& setting, const HotkeyChoice& choice,
-                              HotkeyResult result) {
-  const std::string name = choice.hotkey ? HotkeyText(*choice.hotkey) : kDefaultHotkeyText;
-  const std::string why = result == HotkeyResult::Taken ? " is in use by another program"
-                                                        : " was not accepted by Windows";
-  const std::string change =
-      std::string("\nChange it in ") + kWhereToChange + "\n(none: no hotkey).";
-  if (!choice.unreadable)
-    return {"Querlo: hotkey not available", name + why + ", so Querlo has no hotkey." + change};
-  const std::string unread = "The hotkey " + Quoted(Trim(setting)) + " is not understood";
-  if (result == HotkeyResult::Registered)
-    return {"Querlo: hotkey not understood", unread + "; Querlo uses " + name +
-                                                 " instead.\nWrite it like Ctrl+Alt+Space in " +
-                                                 kWhereToChange + "."};
-  return {"Querlo: hotkey not understood",
-          unread + ", and " + name + why + ": Querlo has no hotkey." + change};
+                              HotkeyResult result, const HotkeySetting& which) {
+  HotkeyNotice notice = NoticeQuoting(setting, choice, result, which, kQuotedLength);
+  if (notice.text.size() <= kBalloonTextLength) return notice;
+  const std::size_t over = notice.text.size() - kBalloonTextLength;
+  return NoticeQuoting(setting, choice, result, which,
+                       over < kQuotedLength ? kQuotedLength - over : 0);
+}
+
+std::vector<unsigned> HotkeyKeys(const Hotkey& hotkey) {
+  constexpr unsigned kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12;
+  constexpr unsigned kLeftWinKey = 0x5B, kRightWinKey = 0x5C;
+  std::vector<unsigned> keys;
+  if (hotkey.modifiers & kModControl) keys.push_back(kControlKey);
+  if (hotkey.modifiers & kModAlt) keys.push_back(kAltKey);
+  if (hotkey.modifiers & kModShift) keys.push_back(kShiftKey);
+  if (hotkey.modifiers & kModWin) {
+    keys.push_back(kLeftWinKey);
+    keys.push_back(kRightWinKey);
+  }
+  keys.push_back(hotkey.key);
+  return keys;
 }
 
 }  // namespace querlo

@@ -18,11 +18,13 @@
 #include "bar/search_history.h"
 #include "globals.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/clipboard_win.h"
 #include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
 #include "settings/settings_registry_win.h"
 #include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
+#include "tray/hand_over_win.h"
 #include "tray/tray_controller.h"
 #include "tray/tray_window_win.h"
 
@@ -87,7 +89,11 @@ bool AnotherInstanceRuns() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // `querlo.exe TERMS...`: a second start hands the terms to the first and ends; a first start
+  // searches them once it is up, and stays.
+  const std::string terms = CommandLineTerms();
   const bool another_instance_runs = AnotherInstanceRuns();
+  if (another_instance_runs && !terms.empty()) return HandOver(terms);
   // With version 6 of the common controls in the manifest, older Windows create no dialog
   // until the library is loaded.
   InitCommonControls();
@@ -111,11 +117,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                history, browser, suggest_table}));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
+  Win32SelectionClipboard clipboard;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
-                                   about, history, application_directory});
+                                   about, history, application_directory, clipboard});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;
   if (!Guarded(false, [&] { return tray.Main(another_instance_runs); })) return 0;
+  if (!terms.empty()) {
+    Guarded(false, [&] {
+      tray.SearchTerms(ProgramTextFromUtf8(terms));
+      return true;
+    });
+  }
   return Guarded(1, [] { return RunMessageLoop(); });
 }

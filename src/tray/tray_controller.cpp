@@ -42,7 +42,7 @@ bool TrayController::Main(bool another_instance_runs) {
       ParseBoolean(s_.settings.Read(kAppName, "System", "suggest", "False")).value_or(false);
   Load();
   s_.globals.help_file = s_.application_directory + kHelpFileName;
-  RegisterHotkey();
+  RegisterHotkeys();
   return true;
 }
 
@@ -110,12 +110,15 @@ void TrayController::OnTaskbarCreated() {
 void TrayController::OnNotify(int message) {
   message_ = message;
   if (busy_) return;
-  const ScopedFlag handling(busy_);
-  if (message == kLeftButtonDown) {
-    LeftClick();
-  } else if (message == kRightButtonDown) {
-    RightClick();
+  {
+    const ScopedFlag handling(busy_);
+    if (message == kLeftButtonDown) {
+      LeftClick();
+    } else if (message == kRightButtonDown) {
+      RightClick();
+    }
   }
+  RunOfferedTerms();
 }
 
 void TrayController::LeftClick() {
@@ -154,32 +157,48 @@ void TrayController::SetMenuMarks() {
 }
 
 // A hotkey that cannot be had is said once, from the icon, and the program runs on without it:
-// a modal box at log-on would stand in the way of everything else starting.
-void TrayController::RegisterHotkey() {
-  const std::string setting = s_.settings.Read(kAppName, "System", "hotkey", "");
-  const HotkeyChoice choice = ChooseHotkey(setting);
+// a modal box at log-on would stand in the way of everything else starting. One balloon at
+// most, the main hotkey's first: a second would push the first away unread.
+void TrayController::RegisterHotkeys() {
+  std::optional<Hotkey> main;
+  std::optional<HotkeyNotice> notice = RegisterHotkey(kMainHotkey, hotkey_registered_, main);
+  const std::optional<HotkeyNotice> selection_notice =
+      RegisterHotkey(kSelectionHotkey, selection_hotkey_registered_, selection_hotkey_);
+  if (!notice) notice = selection_notice;
+  if (notice)
+    s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, notice->title, notice->text);
+}
+
+std::optional<HotkeyNotice> TrayController::RegisterHotkey(const HotkeySetting& which,
+                                                           bool& registered,
+                                                           std::optional<Hotkey>& chosen) {
+  const std::string setting = s_.settings.Read(kAppName, "System", which.key, "");
+  const HotkeyChoice choice = ChooseHotkey(setting, which);
+  chosen = choice.hotkey;
   HotkeyResult result = HotkeyResult::Registered;
   if (choice.hotkey) {
-    result = querlo::RegisterHotkey(s_.window_system, s_.window.Handle(), *choice.hotkey);
-    hotkey_registered_ = result == HotkeyResult::Registered;
+    result = querlo::RegisterHotkey(s_.window_system, s_.window.Handle(), *choice.hotkey, which.id);
+    registered = result == HotkeyResult::Registered;
   }
-  if (!choice.unreadable && result == HotkeyResult::Registered) return;
-  const HotkeyNotice notice = MakeHotkeyNotice(setting, choice, result);
-  s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, notice.title, notice.text);
+  if (!choice.unreadable && result == HotkeyResult::Registered) return std::nullopt;
+  return MakeHotkeyNotice(setting, choice, result, which);
 }
 
 void TrayController::OnHotkey() {
   if (busy_) return;
-  const ScopedFlag handling(busy_);
-  BarService& bar = s_.bar;
-  if (!s_.globals.query_loaded || !bar.Visible()) {
-    ShowBar();
-    bar.Activate();
-  } else if (!bar.Active()) {
-    bar.Activate();
-  } else {
-    bar.Hide();
+  {
+    const ScopedFlag handling(busy_);
+    BarService& bar = s_.bar;
+    if (!s_.globals.query_loaded || !bar.Visible()) {
+      ShowBar();
+      bar.Activate();
+    } else if (!bar.Active()) {
+      bar.Activate();
+    } else {
+      bar.Hide();
+    }
   }
+  RunOfferedTerms();
 }
 
 void TrayController::OnActivate() {
@@ -191,6 +210,9 @@ void TrayController::Unload() {
   s_.window_system.WinHelp(s_.window.Handle(), s_.globals.help_file, HelpCommand::Quit);
   if (hotkey_registered_) s_.window_system.UnregisterHotKey(s_.window.Handle(), kHotkeyId);
   hotkey_registered_ = false;
+  if (selection_hotkey_registered_)
+    s_.window_system.UnregisterHotKey(s_.window.Handle(), kSelectionHotkeyId);
+  selection_hotkey_registered_ = false;
 }
 
 void TrayController::LoadBar() {

@@ -8,6 +8,7 @@
 
 #include "bar/search_history.h"
 #include "globals.h"
+#include "platform/clipboard.h"
 #include "platform/file_system.h"
 #include "platform/toolkit.h"
 #include "platform/window_system.h"
@@ -46,6 +47,7 @@ struct TrayServices {
   AboutBox& about;
   SearchHistory& history;             // the searches kept, shared with the bar
   std::string application_directory;  // without a trailing backslash
+  SelectionClipboard& clipboard;      // for the selection hotkey
 };
 
 class TrayController {
@@ -54,7 +56,7 @@ class TrayController {
 
   // Start-up. Ends the program at once (Ui::EndProgram), touching nothing, when another
   // instance runs, and returns false; otherwise loads the tray form, sets the help file path,
-  // registers the hotkey and returns true: the program then waits for events.
+  // registers the hotkeys and returns true: the program then waits for events.
   bool Main(bool another_instance_runs);
 
   // The tray form's load: hides the window, registers the icon and resolves the link file,
@@ -75,6 +77,21 @@ class TrayController {
   // click. Dropped while a notification is being handled (menu, About box, chooser).
   void OnHotkey();
 
+  // tray_terms.cpp: terms from outside the bar.
+  // The selection hotkey was pressed: the bar shows as for the hotkey (never hiding), with the
+  // selected text of the window in front in its terms box, or saying that none was selected.
+  // Dropped while a notification is being handled, as the hotkey is.
+  void OnSelectionHotkey();
+  // Terms handed over by another start of the program. False, keeping nothing, while the tray
+  // is busy or terms offered before have not run yet: the sender offers them again. Taken
+  // terms run at RunOfferedTerms, or, when that finds the tray busy, once it is no longer.
+  bool OfferTerms(const std::string& terms);
+  void RunOfferedTerms();
+  // What Enter does with the terms: a search at once when they hold a known keyword or the list
+  // shows an engine; else the bar, active, with the terms in its box for the user to pick the
+  // engine. Loading the bar counts as the first left click.
+  void SearchTerms(const std::string& terms);
+
   // The tray form was activated: it hides itself again.
   void OnActivate();
 
@@ -83,7 +100,7 @@ class TrayController {
   void OnTaskbarCreated();
 
   // The tray form's unload steps (Exit, and Windows ending the session): removes the icon,
-  // releases the help viewer and gives the hotkey back. Saves nothing.
+  // releases the help viewer and gives the hotkeys back. Saves nothing.
   void Unload();
 
   // The menu commands. The menu runs them itself; they are public for the front end's use and
@@ -108,6 +125,7 @@ class TrayController {
   int LastMessage() const { return message_; }
   bool Busy() const { return busy_; }
   bool HotkeyRegistered() const { return hotkey_registered_; }
+  bool SelectionHotkeyRegistered() const { return selection_hotkey_registered_; }
   std::string DefaultLinkFile() const;
 
  private:
@@ -119,7 +137,9 @@ class TrayController {
   void LoadBar();
   void WriteSetting(const char* section, const char* key, const std::string& text);
   void SaveBoxedPosition();
-  void RegisterHotkey();
+  void RegisterHotkeys();
+  std::optional<HotkeyNotice> RegisterHotkey(const HotkeySetting& which, bool& registered,
+                                             std::optional<Hotkey>& chosen);
 
   TrayServices s_;
   bool icon_added_ = false;
@@ -129,6 +149,9 @@ class TrayController {
   bool busy_ = false;
   int message_ = 0;
   bool hotkey_registered_ = false;
+  bool selection_hotkey_registered_ = false;
+  std::optional<Hotkey> selection_hotkey_;
+  std::optional<std::string> offered_terms_;
 };
 
 }  // namespace querlo

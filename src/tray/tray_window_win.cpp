@@ -1,6 +1,10 @@
 #include "tray/tray_window_win.h"
 
+#include <string>
+
 #include "platform/ui_win.h"
+#include "tray/hand_over.h"
+#include "tray/hand_over_win.h"
 
 namespace querlo {
 
@@ -122,6 +126,12 @@ LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_HOTKEY:
       if (wparam == kHotkeyId) controller_->OnHotkey();
+      if (wparam == kSelectionHotkeyId) controller_->OnSelectionHotkey();
+      return 0;
+    case WM_COPYDATA:
+      return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
+    case kRunTermsMessage:
+      controller_->RunOfferedTerms();
       return 0;
     case WM_COMMAND:
       return OnMenuCommand(LOWORD(wparam)) ? 1 : 0;
@@ -160,6 +170,17 @@ bool Win32TrayWindow::OnMenuCommand(UINT id) {
   scripted_choice_ = *item;
   controller_->OnNotify(kRightButtonDown);
   scripted_choice_.reset();
+  return true;
+}
+
+// The sender waits for the answer, so the terms are kept and run later: a search or a message
+// box while it waits would hold it past its time-out.
+bool Win32TrayWindow::OnCopyData(const COPYDATASTRUCT* data) {
+  if (data == nullptr || data->cbData > kMaxHandOverBytes || data->lpData == nullptr) return false;
+  const std::string bytes(static_cast<const char*>(data->lpData), data->cbData);
+  const std::optional<std::string> terms = ReadHandOver(data->dwData, bytes);
+  if (!terms || !controller_->OfferTerms(ProgramTextFromUtf8(*terms))) return false;
+  PostMessageA(hwnd_, kRunTermsMessage, 0, 0);
   return true;
 }
 

@@ -23,6 +23,9 @@ constexpr int kIconResource = 1;
 // them as WM_COMMAND from any program and runs the command as though it had been chosen from
 // the menu, greyed Hide included. The message's result is 1 when the command was taken, 0 when
 // the tray was busy and dropped it.
+// Terms handed over by another start (hand_over.h) arrive as WM_COPYDATA; taken, they run at
+// this message, posted to itself, so that the sender is answered at once.
+constexpr UINT kRunTermsMessage = WM_APP + 1;
 
 class Win32TrayWindow : public TrayWindow {
  public:
@@ -46,6 +49,7 @@ class Win32TrayWindow : public TrayWindow {
   LRESULT Route(UINT message, WPARAM wparam, LPARAM lparam);
   void OnTrayCallback(LPARAM lparam);
   bool OnMenuCommand(UINT id);
+  bool OnCopyData(const COPYDATASTRUCT* data);
   void EndByWindows();
 
   HINSTANCE instance_;

@@ -1,5 +1,6 @@
-// The global hotkey: its text as the settings hold it, its registration at start-up and its
-// release at unload, the once-only notice when it cannot be had, and what a press does.
+// The global hotkeys: their texts as the settings hold them, their registration at start-up and
+// release at unload, the once-only notice when one cannot be had, and what a press of the main
+// one does (the selection hotkey's press: selection_test.cpp).
 #include "tray/hotkey.h"
 
 #include "tray_fakes.h"
@@ -176,10 +177,64 @@ TEST(HotkeyNoticeTest, CutsTheQuotedSettingBetweenCharacters) {
   }
 }
 
+TEST(HotkeyKeysTest, TheKeysWaitedForBeforeTheCopy) {
+  const struct {
+    const char* text;
+    std::vector<unsigned> keys;
+  } kCases[] = {
+      {"Ctrl+Alt+Shift+Space", {0x11, 0x12, 0x10, 0x20}},
+      {"Win+Shift+Q", {0x10, 0x5B, 0x5C, 'Q'}},  // either Win key
+      {"Alt+F1", {0x12, 0x70}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HotkeyKeys(*ParseHotkey(c.text)), c.keys);
+  }
+}
+
+TEST(HotkeyNoticeTest, TheSelectionHotkeysNoticeNamesItsOwnValue) {
+  const std::string where = "HKEY_CURRENT_USER\\Software\\Querlo\\System, value selection-hotkey";
+  const struct {
+    const char* setting;
+    HotkeyResult result;
+    const char* title;
+    std::string text;
+  } kCases[] = {
+      {"", HotkeyResult::Taken, "Querlo: selection hotkey not available",
+       "Ctrl+Alt+Shift+Space is in use by another program, so Querlo has no selection hotkey."
+       "\nChange it in " +
+           where + "\n(none: no selection hotkey)."},
+      {"Ctrl+Alt+Shift+Spcae", HotkeyResult::Registered, "Querlo: selection hotkey not understood",
+       "The selection hotkey \"Ctrl+Alt+Shift+Spcae\" is not understood; Querlo uses "
+       "Ctrl+Alt+Shift+Space instead.\nWrite it like Ctrl+Alt+Shift+Space in " +
+           where + "."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.setting);
+    const HotkeyNotice notice = MakeHotkeyNotice(
+        c.setting, ChooseHotkey(c.setting, kSelectionHotkey), c.result, kSelectionHotkey);
+    EXPECT_EQ(notice.title, c.title);
+    EXPECT_EQ(notice.text, c.text);
+  }
+  // Its longer names leave less room for quoting a long unreadable text: the balloon's limit
+  // holds all the same.
+  const std::string garbage(300, 'x');
+  const HotkeyNotice notice = MakeHotkeyNotice(garbage, ChooseHotkey(garbage, kSelectionHotkey),
+                                               HotkeyResult::Taken, kSelectionHotkey);
+  EXPECT_NE(notice.text.find("\"xxxxxxxxxxxxxxx"), std::string::npos) << notice.text;
+  EXPECT_NE(notice.text.find("...\""), std::string::npos) << notice.text;
+  EXPECT_NE(notice.text.find(where), std::string::npos);
+  EXPECT_LE(notice.text.size(), 255u);
+  EXPECT_LE(notice.title.size(), 63u);
+}
+
 class HotkeyTest : public TrayFixture {
  protected:
-  void Start(const char* setting, HotkeyResult result = HotkeyResult::Registered) {
+  // The selection hotkey is off unless a test names it: these tests are the main one's.
+  void Start(const char* setting, HotkeyResult result = HotkeyResult::Registered,
+             const char* selection = "none") {
     if (setting != nullptr) settings.values[{"System", "hotkey"}] = setting;
+    if (selection != nullptr) settings.values[{"System", "selection-hotkey"}] = selection;
     ws.hotkey_result = result;
     AddFile(kDefaultPath);
     ASSERT_TRUE(tray.Main(false));
@@ -259,6 +314,76 @@ TEST_F(HotkeyTest, NoneRegistersNothingAndSaysNothing) {
   EXPECT_TRUE(ws.balloons.empty());
   tray.Unload();
   EXPECT_TRUE(ws.unregistered.empty());
+}
+
+TEST_F(HotkeyTest, TheSelectionHotkeyBesideTheMainOne) {
+  Start(nullptr, HotkeyResult::Registered, nullptr);
+  ASSERT_EQ(ws.hotkeys.size(), 2u);
+  EXPECT_EQ(ws.hotkeys[0].id, kHotkeyId);
+  EXPECT_EQ(ws.hotkeys[1].window, window.handle);
+  EXPECT_EQ(ws.hotkeys[1].id, kSelectionHotkeyId);
+  EXPECT_EQ(ws.hotkeys[1].modifiers, kCtrlAlt | kModShift | kModNoRepeat);
+  EXPECT_EQ(ws.hotkeys[1].key, 0x20u);
+  EXPECT_TRUE(tray.SelectionHotkeyRegistered());
+  EXPECT_TRUE(ws.balloons.empty());
+  EXPECT_TRUE(settings.writes.empty());
+
+  tray.Unload();
+  EXPECT_EQ(ws.unregistered, (std::vector<std::pair<WindowHandle, int>>{
+                                 {window.handle, kHotkeyId}, {window.handle, kSelectionHotkeyId}}));
+  tray.Unload();
+  EXPECT_EQ(ws.unregistered.size(), 2u);
+}
+
+TEST_F(HotkeyTest, TheSelectionHotkeysOwnSettingAndNone) {
+  Start("none", HotkeyResult::Registered, "Win+C");
+  ASSERT_EQ(ws.hotkeys.size(), 1u);
+  EXPECT_EQ(ws.hotkeys[0].id, kSelectionHotkeyId);
+  EXPECT_EQ(ws.hotkeys[0].modifiers, kModWin | kModNoRepeat);
+  EXPECT_EQ(ws.hotkeys[0].key, static_cast<unsigned>('C'));
+
+  TrayRig off;
+  off.settings.values[{"System", "selection-hotkey"}] = " None ";
+  off.AddFile(kDefaultPath);
+  ASSERT_TRUE(off.tray.Main(false));
+  EXPECT_EQ(off.ws.hotkeys.size(), 1u);  // the main one only
+  EXPECT_FALSE(off.tray.SelectionHotkeyRegistered());
+  off.clipboard.selection = "red wine";
+  off.tray.OnSelectionHotkey();  // a WM_HOTKEY of no registered hotkey does nothing
+  EXPECT_TRUE(off.clipboard.calls.empty());
+  EXPECT_EQ(off.bar.loads, 0);
+}
+
+// One balloon at most, the main hotkey's first: a second would push it away unread.
+TEST_F(HotkeyTest, OneBalloonForBothTheMainOnesFirst) {
+  using R = HotkeyResult;
+  const struct {
+    const char* selection;
+    std::vector<R> answers;  // main, then selection
+    const char* title;       // of the one balloon; none when empty
+  } kCases[] = {
+      {"", {R::Registered, R::Taken}, "Querlo: selection hotkey not available"},
+      {"", {R::Taken, R::Taken}, "Querlo: hotkey not available"},
+      {"Ctrl+Shift+Spcae",
+       {R::Registered, R::Registered},
+       "Querlo: selection hotkey not understood"},
+      {"", {R::Registered, R::Registered}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title);
+    TrayRig rig;
+    rig.settings.values[{"System", "selection-hotkey"}] = c.selection;
+    rig.ws.hotkey_results = c.answers;
+    rig.AddFile(kDefaultPath);
+    ASSERT_TRUE(rig.tray.Main(false));
+    if (*c.title == '\0') {
+      EXPECT_TRUE(rig.ws.balloons.empty());
+      continue;
+    }
+    ASSERT_EQ(rig.ws.balloons.size(), 1u);
+    EXPECT_EQ(rig.ws.balloons[0].title, c.title);
+    EXPECT_EQ(rig.tray.SelectionHotkeyRegistered(), c.answers[1] == R::Registered);
+  }
 }
 
 struct NoticeCase {

@@ -190,7 +190,8 @@ TEST_F(CommandTest, ExitUnloadsEverythingAndEnds) {
   Choose(MenuItem::Exit);
 
   EXPECT_FALSE(bar.loaded);
-  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey"}));
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey",
+                                                "UnregisterHotKey"}));  // both hotkeys
   EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
   ASSERT_EQ(ws.help.size(), 1u);
   EXPECT_EQ(ws.help[0].first, kHelpPath);
@@ -210,7 +211,8 @@ TEST_F(CommandTest, ExitWithTheBarUnloadedDoesNotLoadItToSaveAPosition) {
 TEST_F(CommandTest, SessionEndUnloadsTheTrayFormAndSavesNothing) {
   tray.Unload();
 
-  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey"}));
+  EXPECT_EQ(ws.calls, (std::vector<std::string>{"NotifyIcon", "WinHelp", "UnregisterHotKey",
+                                                "UnregisterHotKey"}));  // both hotkeys
   EXPECT_EQ(ws.notify[0].first, NotifyAction::Delete);
   EXPECT_EQ(ws.help[0].second, HelpCommand::Quit);
   EXPECT_TRUE(settings.writes.empty());

@@ -103,6 +103,20 @@ class FakeBar : public BarService {
     visible = true;
     globals_.horizontal = true;
   }
+  bool searches = false;  // what SearchTerms finds: a keyword or an engine to search with
+  void ShowTerms(const std::string& terms) override {
+    Ensure();
+    events.push_back("terms " + terms);
+  }
+  void ShowNothingSelected() override {
+    Ensure();
+    events.push_back("nothing selected");
+  }
+  bool SearchTerms(const std::string& terms) override {
+    Ensure();
+    events.push_back("search " + terms);
+    return searches;
+  }
 
  private:
   void Ensure() {
@@ -132,6 +146,74 @@ class FakeTrayWindow : public TrayWindow {
   }
 };
 
+// The clipboard and the window in front, as the selection hotkey meets them. The clipboard's
+// text is its item of format kTextFormat; Ctrl+C replaces everything with the selection, if
+// the window in front has one.
+class FakeClipboard : public SelectionClipboard {
+ public:
+  static constexpr unsigned kTextFormat = 13;
+  FrontWindow front{"Edit", false};
+  std::optional<std::string> selection;  // nothing: nothing is selected
+  std::optional<ClipboardItems> copied;  // what Ctrl+C puts there instead (a picture, say)
+  ClipboardItems items;                  // what the clipboard holds
+  unsigned long sequence = 41;
+  bool can_open = true;  // false: another program holds it open
+  std::vector<std::string> calls;
+  std::vector<unsigned> waited_keys;
+  WindowHandle owner = 0;  // of the last Restore
+  std::function<void()> on_front;
+
+  FrontWindow Front() override {
+    calls.push_back("Front");
+    if (on_front) on_front();
+    return front;
+  }
+  bool WaitForKeysUp(const std::vector<unsigned>& keys, int milliseconds) override {
+    calls.push_back("WaitForKeysUp " + std::to_string(milliseconds));
+    waited_keys = keys;
+    return true;
+  }
+  unsigned long SequenceNumber() override {
+    calls.push_back("SequenceNumber");
+    return sequence;
+  }
+  void SendCopy() override {
+    calls.push_back("SendCopy");
+    if (copied) {
+      items = *copied;
+    } else if (selection) {
+      items = {{kTextFormat, *selection}};
+    } else {
+      return;
+    }
+    ++sequence;
+  }
+  bool WaitForChange(unsigned long before, int milliseconds) override {
+    calls.push_back("WaitForChange " + std::to_string(milliseconds));
+    return sequence != before;
+  }
+  std::optional<ClipboardItems> Save() override {
+    calls.push_back("Save");
+    if (!can_open) return std::nullopt;
+    return items;
+  }
+  std::optional<std::string> ReadText() override {
+    calls.push_back("ReadText");
+    if (!can_open) return std::nullopt;
+    for (const ClipboardItem& item : items)
+      if (item.format == kTextFormat) return item.bytes;
+    return std::nullopt;
+  }
+  bool Restore(WindowHandle to, const ClipboardItems& saved) override {
+    calls.push_back("Restore");
+    owner = to;
+    if (!can_open) return false;
+    items = saved;
+    ++sequence;
+    return true;
+  }
+};
+
 class FakeAboutBox : public AboutBox {
  public:
   int shown = 0;
@@ -146,8 +228,8 @@ constexpr const char* kAppDir = "C:\\Program Files\\Querlo";
 constexpr const char* kDefaultPath = "C:\\Program Files\\Querlo\\Main.txt";
 constexpr const char* kHelpPath = "C:\\Program Files\\Querlo\\querlo.hlp";
 
-class TrayFixture : public ::testing::Test {
- protected:
+// A tray on fakes, fresh; a table of cases builds one per row.
+struct TrayRig {
   Globals globals;
   fakes::FakeUi ui;
   fakes::FakeWindowSystem ws;
@@ -157,8 +239,9 @@ class TrayFixture : public ::testing::Test {
   FakeTrayWindow window;
   FakeAboutBox about;
   SearchHistory history{settings};
-  TrayController tray{
-      TrayServices{globals, ui, ws, files, settings, bar, window, about, history, kAppDir}};
+  FakeClipboard clipboard;
+  TrayController tray{TrayServices{globals, ui, ws, files, settings, bar, window, about, history,
+                                   kAppDir, clipboard}};
 
   void AddFile(const std::string& path) { files.files[path] = "[Web]\r\n"; }
 
@@ -178,5 +261,7 @@ class TrayFixture : public ::testing::Test {
     window.on_popup = nullptr;
   }
 };
+
+class TrayFixture : public ::testing::Test, protected TrayRig {};
 
 }  // namespace querlo::tray_test
