@@ -5,6 +5,8 @@ It answers by the path of the request, with the terms from the query's q paramet
   /good     ["TERMS", ["TERMSich", "TERMSichsee"]]  (so "zür" gives zürich and zürichsee)
   /many     ["TERMS", [12 suggestions]]
   /empty    ["TERMS", []]
+  /controls ["TERMS", [...]]: "TERMS 1" to "TERMS 9", with entries holding NUL, LF, DEL and
+            U+0085 among them
   /slow     nothing for --slow seconds (default 10), then as /good
   /huge     a valid list of more than 64 KiB
   /garbage  a text that is no JSON
@@ -51,6 +53,10 @@ def make_handler(log_path, slow_seconds, stopping):
                 self.send_json([terms, [terms + "ich", terms + "ichsee"]])
             elif route == "/many":
                 self.send_json([terms, ["%s %d" % (terms, n) for n in range(1, 13)]])
+            elif route == "/controls":
+                numbered = ["%s %d" % (terms, n) for n in range(1, 10)]
+                odd = [terms + "\0cut", terms + "\nbroken", terms + "\x7f", terms + "\x85"]
+                self.send_json([terms, odd[:2] + numbered[:4] + odd[2:] + numbered[4:]])
             elif route == "/empty":
                 self.send_json([terms, []])
             elif route == "/huge":
