@@ -82,4 +82,8 @@ void BarHost::LayoutHorizontal() {
   if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().LayoutHorizontal();
 }
 
+void BarHost::SuggestSwitched() {
+  if (const std::shared_ptr<LoadedBar> bar = bar_) bar->Controller().OnSuggestSwitched();
+}
+
 }  // namespace querlo

@@ -50,6 +50,7 @@ class BarHost : public BarService {
   void SetTopMost(bool on) override;
   void LayoutBoxed() override;
   void LayoutHorizontal() override;
+  void SuggestSwitched() override;
 
  private:
   // The loaded bar, loading it first when it is not; null when it cannot be made. The caller

@@ -26,6 +26,9 @@ class BarService {
   virtual void SetTopMost(bool on) = 0;
   virtual void LayoutBoxed() = 0;
   virtual void LayoutHorizontal() = 0;
+  // Globals::suggest was switched: a loaded bar follows at once (off cancels what it has asked
+  // for and shows none). It does not load the bar.
+  virtual void SuggestSwitched() = 0;
 };
 
 }  // namespace querlo

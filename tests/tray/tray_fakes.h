@@ -103,6 +103,9 @@ class FakeBar : public BarService {
     visible = true;
     globals_.horizontal = true;
   }
+  void SuggestSwitched() override {
+    events.push_back(globals_.suggest ? "suggest on" : "suggest off");
+  }
 
  private:
   void Ensure() {
