@@ -95,4 +95,8 @@ bool BarHost::SearchTerms(const std::string& terms) {
   return bar && bar->Controller().SearchTerms(terms);
 }
 
+void BarHost::SuggestSwitched() {
+  if (const std::shared_ptr<LoadedBar> bar = bar_) bar->Controller().OnSuggestSwitched();
+}
+
 }  // namespace querlo

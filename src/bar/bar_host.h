@@ -53,6 +53,7 @@ class BarHost : public BarService {
   void ShowTerms(const std::string& terms) override;
   void ShowNothingSelected() override;
   bool SearchTerms(const std::string& terms) override;
+  void SuggestSwitched() override;
 
  private:
   // The loaded bar, loading it first when it is not; null when it cannot be made. The caller

@@ -16,9 +16,10 @@ QueryBar::QueryBar(const BarWidgets& widgets, const BarServices& services)
       s_(services),
       links_{services.ui,      services.files, widgets.combo1, widgets.label1,
              services.globals, members_,       services.legacy},
-      terms_(widgets.drop_down, widgets.txt_query, services.history),
+      terms_(widgets.drop_down, widgets.txt_query, services.history,
+             [this] { return SuggestionEntries(); }),
       suggest_(widgets.suggest_timer, widgets.suggest_transport,
-               [this](const std::vector<std::string>& shown) { ShowSuggestions(shown); }) {
+               [this](const std::vector<std::string>&) { terms_.SuggestionsChanged(); }) {
   w_.combo1.SetClickHandler([this] { OnListClick(); });
 }
 

@@ -104,6 +104,9 @@ class QueryBar {
   // The suggestions' timer ran out; a request's answer arrived.
   void OnSuggestTimer();
   void OnSuggestAnswer(suggest::RequestId id, const suggest::FetchResult& result);
+  // Globals::suggest was switched. Off cancels a request waiting or in flight and takes the
+  // suggestions away at once; on asks again at the next keystroke.
+  void OnSuggestSwitched();
 
   // btnGo (mouse, Alt+G, Enter in txtQuery), btnD. Every search starts here, a click on a
   // drop-down entry too; the front end knows which keys were held when it calls.
@@ -168,7 +171,7 @@ class QueryBar {
   // query_bar_suggest.cpp
   void OnTermsTyped(const std::string& typed,
                     const std::optional<links::KeywordResolution>& keyword);
-  void ShowSuggestions(const std::vector<std::string>& suggestions);
+  std::vector<DropDownEntry> SuggestionEntries() const;
 
   BarWidgets w_;
   BarServices s_;
@@ -176,8 +179,12 @@ class QueryBar {
   LinkHost links_;
   TermsDropDown terms_;
   bool keyword_label_ = false;  // the label shows what a keyword in the terms names
+  // The one owner of the suggestions: the drop-down asks it for them (SuggestionEntries).
   suggest::SuggestController suggest_;
-  std::string suggest_typed_;              // the terms as typed when the suggestions were asked for
+  // The terms as last typed, and the keyword word that named their engine (its offsets only:
+  // its views point into a text that is gone). A pick replaces the terms around that word.
+  std::string suggest_typed_;
+  std::optional<links::KeywordWord> suggest_word_;
   std::deque<std::string> category_rest_;  // a category's addresses still to open, in order
   bool category_private_ = false;          // ...each in a private window
 };

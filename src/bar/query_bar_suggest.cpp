@@ -16,11 +16,14 @@ void QueryBar::OnTermsTyped(const std::string& typed,
   suggest_.SetEnabled(s_.globals.suggest);
   if (!suggest_.Enabled()) return;
   suggest_typed_ = typed;
+  suggest_word_.reset();
   std::string terms = typed;
   std::optional<std::string> url_template;
-  if (keyword && keyword->engine) {
+  if (keyword && keyword->engine && keyword->word) {
     url_template = keyword->engine->url_template;
     terms = keyword->terms;
+    suggest_word_ = links::KeywordWord{
+        {}, {}, keyword->word->begin, keyword->word->end, keyword->word->at_start};
   } else if (!IsCategoryMode(w_.combo1) && w_.combo1.SelectedIndex() > 0) {
     url_template = PeekTemplate(links_, w_.combo1.SelectedIndex());
   }
@@ -29,13 +32,18 @@ void QueryBar::OnTermsTyped(const std::string& typed,
   suggest_.OnTermsChanged(address, terms);
 }
 
-// Each suggestion replaces the terms in the box, a keyword word staying where it was typed.
-void QueryBar::ShowSuggestions(const std::vector<std::string>& suggestions) {
+// Each suggestion replaces the terms around the keyword word that named the engine, which
+// stays where it was typed; the other words, an unknown `!` word among them, went to the
+// source with the terms and come back in its suggestions.
+std::vector<DropDownEntry> QueryBar::SuggestionEntries() const {
   std::vector<DropDownEntry> entries;
-  entries.reserve(suggestions.size());
-  for (const std::string& suggestion : suggestions)
-    entries.push_back({suggestion, links::ReplaceTermsKeepingKeyword(suggest_typed_, suggestion)});
-  terms_.SetSuggestions(std::move(entries));
+  entries.reserve(suggest_.Shown().size());
+  for (const std::string& suggestion : suggest_.Shown()) {
+    entries.push_back({suggestion, suggest_word_ ? links::ReplaceTermsKeepingKeyword(
+                                                       suggest_typed_, *suggest_word_, suggestion)
+                                                 : suggestion});
+  }
+  return entries;
 }
 
 void QueryBar::OnSuggestTimer() {
@@ -44,6 +52,10 @@ void QueryBar::OnSuggestTimer() {
 
 void QueryBar::OnSuggestAnswer(suggest::RequestId id, const suggest::FetchResult& result) {
   suggest_.OnAnswer(id, result);
+}
+
+void QueryBar::OnSuggestSwitched() {
+  suggest_.SetEnabled(s_.globals.suggest);
 }
 
 }  // namespace querlo

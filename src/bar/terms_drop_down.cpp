@@ -38,7 +38,6 @@ bool TermsDropDown::OnKeyDown(int key) {
 bool TermsDropDown::OnTextChanged() {
   if (putting_) return false;
   typed_ = box_.Text();
-  suggestions_.clear();
   if (typed_.empty()) {
     Close();
   } else {
@@ -67,24 +66,28 @@ bool TermsDropDown::Close() {
   return true;
 }
 
-void TermsDropDown::SetSuggestions(std::vector<DropDownEntry> suggestions) {
-  if (suggestions.size() > kMaxSuggestions) suggestions.resize(kMaxSuggestions);
-  const int first_group = static_cast<int>(matches_.size());
-  const bool on_old_suggestion = open_ && highlight_ >= first_group;
-  suggestions_ = std::move(suggestions);
+void TermsDropDown::SuggestionsChanged() {
+  const bool on_suggestion = open_ && highlight_ >= static_cast<int>(matches_.size());
   if (!open_ && !listening_) return;
-  // A highlighted suggestion is gone with its group: the box gets back what was typed.
-  if (on_old_suggestion) PutInBox(typed_);
-  Present(on_old_suggestion ? -1 : highlight_);
+  // A highlighted suggestion may be gone with the old group: the box gets back what was typed.
+  if (on_suggestion) PutInBox(typed_);
+  Present(on_suggestion ? -1 : highlight_);
+}
+
+std::vector<DropDownEntry> TermsDropDown::Suggestions() const {
+  std::vector<DropDownEntry> suggestions;
+  if (suggestions_) suggestions = suggestions_();
+  if (suggestions.size() > kMaxSuggestions) suggestions.resize(kMaxSuggestions);
+  return suggestions;
 }
 
 int TermsDropDown::Count() const {
-  return static_cast<int>(matches_.size() + suggestions_.size());
+  return static_cast<int>(matches_.size() + Suggestions().size());
 }
 
-const DropDownEntry& TermsDropDown::Entry(int index) const {
+DropDownEntry TermsDropDown::Entry(int index) const {
   const auto i = static_cast<std::size_t>(index);
-  return i < matches_.size() ? matches_[i] : suggestions_[i - matches_.size()];
+  return i < matches_.size() ? matches_[i] : Suggestions().at(i - matches_.size());
 }
 
 void TermsDropDown::Refill(const std::string& typed) {
@@ -95,12 +98,13 @@ void TermsDropDown::Refill(const std::string& typed) {
 // Shows both groups, or hides the drop-down when they are empty, with `keep` highlighted.
 void TermsDropDown::Present(int keep) {
   highlight_ = -1;
-  if (Count() == 0) {
+  const std::vector<DropDownEntry> suggestions = Suggestions();
+  if (matches_.empty() && suggestions.empty()) {
     if (open_) view_.Hide();
     open_ = false;
     return;
   }
-  view_.Show(Shown(matches_), Shown(suggestions_));
+  view_.Show(Shown(matches_), Shown(suggestions));
   open_ = true;
   if (keep >= 0 && keep < Count()) {
     highlight_ = keep;

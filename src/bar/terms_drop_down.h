@@ -5,7 +5,9 @@
 // gets back what was typed. Enter is not the drop-down's: GO searches what the box holds.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bar/search_history.h"
@@ -33,10 +35,16 @@ class DropDownView {
 
 constexpr std::size_t kMaxSuggestions = 8;
 
+// The second group as its owner holds it now. The drop-down keeps no copy: it asks each time
+// it shows or moves through the entries, so what it shows can never fall out of step with
+// what the owner believes is on show.
+using SuggestionSource = std::function<std::vector<DropDownEntry>()>;
+
 class TermsDropDown {
  public:
-  TermsDropDown(DropDownView& view, TextControl& box, const SearchHistory& history)
-      : view_(view), box_(box), history_(history) {}
+  TermsDropDown(DropDownView& view, TextControl& box, const SearchHistory& history,
+                SuggestionSource suggestions)
+      : view_(view), box_(box), history_(history), suggestions_(std::move(suggestions)) {}
 
   // A key pressed in the terms box, before the box acts on it; true when the drop-down took it.
   bool OnKeyDown(int key);
@@ -49,17 +57,18 @@ class TermsDropDown {
   // Closes it; false when it was closed already.
   bool Close();
 
-  // The second group, replacing the one before (at most kMaxSuggestions are kept). Shown at
-  // once while the user is working in the box (the drop-down is open, or has been typed into
-  // since it last closed); a change of the box's text drops it, since it belonged to the old.
-  void SetSuggestions(std::vector<DropDownEntry> suggestions);
+  // The source's group changed (at most kMaxSuggestions of it are shown). Shown at once while
+  // the user is working in the box (the drop-down is open, or has been typed into since it
+  // last closed); otherwise at the next opening.
+  void SuggestionsChanged();
 
   bool IsOpen() const { return open_; }
   int Highlighted() const { return highlight_; }
 
  private:
+  std::vector<DropDownEntry> Suggestions() const;
   int Count() const;
-  const DropDownEntry& Entry(int index) const;
+  DropDownEntry Entry(int index) const;
   void Refill(const std::string& typed);
   void Present(int keep);
   void Move(int step);
@@ -68,8 +77,8 @@ class TermsDropDown {
   DropDownView& view_;
   TextControl& box_;
   const SearchHistory& history_;
+  SuggestionSource suggestions_;
   std::vector<DropDownEntry> matches_;
-  std::vector<DropDownEntry> suggestions_;
   std::string typed_;  // the box's text as the user left it
   bool open_ = false;
   bool listening_ = false;  // the user is at work in the box: suggestions may show

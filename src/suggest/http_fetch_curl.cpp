@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <memory>
+#include <new>
 
 #include "build_settings.h"
 #include "suggest/http_fetch.h"
@@ -14,6 +16,7 @@ namespace {
 struct Transfer {
   std::string body;
   bool too_large = false;
+  bool out_of_memory = false;
   std::atomic<bool> stopped{false};
 };
 
@@ -24,7 +27,13 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     transfer.too_large = true;
     return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
   }
-  transfer.body.append(data, bytes);
+  // A throw must not cross libcurl's C frames.
+  try {
+    transfer.body.append(data, bytes);
+  } catch (const std::bad_alloc&) {
+    transfer.out_of_memory = true;
+    return 0;
+  }
   return bytes;
 }
 
@@ -58,7 +67,9 @@ FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* e
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   result.http_status = static_cast<int>(status);
-  if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+  if (transfer.out_of_memory) {
+    result.error = "out of memory";
+  } else if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     result.status = FetchStatus::TooLarge;
   } else if (transfer.stopped || code == CURLE_ABORTED_BY_CALLBACK) {
     result.status = FetchStatus::Cancelled;
@@ -75,29 +86,36 @@ FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* e
   return result;
 }
 
-}  // namespace
-
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+FetchResult Get(const std::string& address, FetchCancel* cancel) {
   static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
   FetchResult result;
-  CURL* curl = global == CURLE_OK ? curl_easy_init() : nullptr;
+  const std::unique_ptr<CURL, void (*)(CURL*)> curl(global == CURLE_OK ? curl_easy_init() : nullptr,
+                                                    curl_easy_cleanup);
   if (curl == nullptr) {
     result.error = "the HTTP library could not be started";
     return result;
   }
   Transfer transfer;
   char error[CURL_ERROR_SIZE] = {};
-  SetOptions(curl, address, transfer, error);
+  SetOptions(curl.get(), address, transfer, error);
   if (cancel != nullptr && !cancel->Arm([&transfer] { transfer.stopped = true; })) {
-    curl_easy_cleanup(curl);
     result.status = FetchStatus::Cancelled;
     return result;
   }
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = curl_easy_perform(curl.get());
   if (cancel != nullptr) cancel->Disarm();
-  result = Outcome(curl, code, transfer, error);
-  curl_easy_cleanup(curl);
-  return result;
+  return Outcome(curl.get(), code, transfer, error);
+}
+
+}  // namespace
+
+// Out of memory anywhere on the way is a GET that failed.
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+  try {
+    return Get(address, cancel);
+  } catch (...) {
+    return FetchResult{};
+  }
 }
 
 }  // namespace querlo::suggest

@@ -1,10 +1,18 @@
 // HttpGet through WinHTTP, Windows' own HTTP stack: the system's proxy settings and
 // certificate checks, no cookies kept. The bar's worker thread and querlo-links use it alike.
+//
+// The session is asynchronous because there, and only there, closing the request handle is
+// the documented way to stop a request under way (WinHttpCloseHandle, Microsoft Learn). Every
+// handle is opened, used and closed by the thread that calls HttpGet: a cancel from another
+// thread only wakes that thread, which closes the handle itself. So no WinHTTP call can reach
+// a handle after its close, nor a handle value that WinHTTP has since given to a newer request
+// (it hands freed values out again at once).
 #include <windows.h>
 #include <winhttp.h>
 
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "build_settings.h"
 #include "platform/wide_text_win.h"
@@ -23,11 +31,6 @@ class Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HINTERNET get() const { return handle_; }
-  HINTERNET release() {
-    HINTERNET handle = handle_;
-    handle_ = nullptr;
-    return handle;
-  }
 
  private:
   HINTERNET handle_;
@@ -37,11 +40,12 @@ class Handle {
 // older systems refuse it, and take the settings of netsh winhttp instead.
 HINTERNET OpenSession() {
   const std::wstring agent = WideFromUtf8(std::string(kProductName) + "/" + kVersion);
-  HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+  HINTERNET session =
+      WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                  WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
   if (session == nullptr)
     session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                          WINHTTP_NO_PROXY_BYPASS, 0);
+                          WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
   if (session != nullptr)
     WinHttpSetTimeouts(session, kFetchTimeoutMs, kFetchTimeoutMs, kFetchTimeoutMs, kFetchTimeoutMs);
   return session;
@@ -77,53 +81,141 @@ FetchResult Failure(FetchStatus status, const std::string& error = {}) {
   return result;
 }
 
-// What the last WinHTTP call's failure means.
-FetchResult LastFailure(const FetchCancel* cancel) {
-  const DWORD code = GetLastError();
-  if ((cancel != nullptr && cancel->Cancelled()) || code == ERROR_WINHTTP_OPERATION_CANCELLED)
-    return Failure(FetchStatus::Cancelled);
+// What a WinHTTP error code means.
+FetchResult FailureFor(DWORD code) {
+  if (code == ERROR_WINHTTP_OPERATION_CANCELLED) return Failure(FetchStatus::Cancelled);
   // Wine passes on the socket's own WSAETIMEDOUT (10060) where Windows says ERROR_WINHTTP_TIMEOUT.
   if (code == ERROR_WINHTTP_TIMEOUT || code == 10060) return Failure(FetchStatus::TimedOut);
   return Failure(FetchStatus::Failed, "the request failed (WinHTTP error " +
                                           std::to_string(static_cast<unsigned long>(code)) + ")");
 }
 
-// Reads the body; more than kMaxAnswerBytes, or the time limit passed, ends it.
-FetchResult ReadBody(HINTERNET request, DWORD started, const FetchCancel* cancel) {
-  FetchResult result;
-  std::vector<char> chunk(8192);
-  for (;;) {
-    DWORD got = 0;
-    if (!WinHttpReadData(request, chunk.data(), static_cast<DWORD>(chunk.size()), &got))
-      return LastFailure(cancel);
-    if (got == 0) break;
-    if (result.body.size() + got > kMaxAnswerBytes) return Failure(FetchStatus::TooLarge);
-    result.body.append(chunk.data(), got);
-    if (GetTickCount() - started > static_cast<DWORD>(kFetchTimeoutMs))
+class Event {
+ public:
+  explicit Event(bool manual_reset) : event_(CreateEventW(nullptr, manual_reset, FALSE, nullptr)) {}
+  ~Event() {
+    if (event_ != nullptr) CloseHandle(event_);
+  }
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  HANDLE get() const { return event_; }
+
+ private:
+  HANDLE event_;
+};
+
+// What the request's callback shares with the fetching thread. WinHTTP may call back after
+// the handle is closed, and may fill `buffer` until a read under way ends; so the callback
+// holds a reference of its own until WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING, the handle's
+// last callback, and the fetching thread never waits for that.
+struct Exchange {
+  Event completed{false};  // a step ended; `error` says how
+  Event stop{true};        // a cancel
+  DWORD error = 0;         // 0: the step succeeded
+  DWORD bytes = 0;         // what the last read brought
+  char buffer[8192];
+};
+
+using ExchangeRef = std::shared_ptr<Exchange>;
+
+// Runs on a thread of WinHTTP's, or on the fetching thread within the call that began the step.
+// It allocates nothing and throws nothing.
+void CALLBACK OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD length) {
+  if (context == 0) return;
+  auto* const ref = reinterpret_cast<ExchangeRef*>(context);
+  Exchange& exchange = **ref;
+  switch (status) {
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+      exchange.bytes = length;
+      [[fallthrough]];
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+      exchange.error = 0;
+      SetEvent(exchange.completed.get());
+      break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+      exchange.error = static_cast<const WINHTTP_ASYNC_RESULT*>(info)->dwError;
+      if (exchange.error == 0) exchange.error = ERROR_WINHTTP_INTERNAL_ERROR;
+      SetEvent(exchange.completed.get());
+      break;
+    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+      delete ref;
+      break;
+    default:
+      break;
+  }
+}
+
+// Gives the request the callback and the context that holds the exchange; once the context is
+// set, the callback owns that reference. WinHttpSendRequest passes the same context again: the
+// option and the send are the two documented ways to give a request one (WINHTTP_STATUS_CALLBACK,
+// Microsoft Learn).
+std::optional<DWORD_PTR> Bind(HINTERNET request, const ExchangeRef& exchange) {
+  auto ref = std::make_unique<ExchangeRef>(exchange);
+  const auto context = reinterpret_cast<DWORD_PTR>(ref.get());
+  constexpr DWORD kNotices = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+  if (WinHttpSetStatusCallback(request, OnStatus, kNotices, 0) == WINHTTP_INVALID_STATUS_CALLBACK)
+    return std::nullopt;
+  DWORD_PTR value = context;
+  if (!WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &value, sizeof(value)))
+    return std::nullopt;  // callbacks carry no context, and the reference is ours to free
+  ref.release();
+  return context;
+}
+
+// Waits for the step just begun. Nothing when it succeeded; otherwise what ended the GET.
+std::optional<FetchResult> Await(const Exchange& exchange, DWORD started) {
+  const DWORD spent = GetTickCount() - started;
+  const DWORD limit = kFetchTimeoutMs;
+  HANDLE events[] = {exchange.stop.get(), exchange.completed.get()};  // a cancel comes first
+  switch (WaitForMultipleObjects(2, events, FALSE, spent < limit ? limit - spent : 0)) {
+    case WAIT_OBJECT_0:
+      return Failure(FetchStatus::Cancelled);
+    case WAIT_OBJECT_0 + 1:
+      if (exchange.error != 0) return FailureFor(exchange.error);
+      return std::nullopt;
+    default:
       return Failure(FetchStatus::TimedOut);
+  }
+}
+
+// Reads the body; more than kMaxAnswerBytes ends it.
+FetchResult ReadBody(HINTERNET request, Exchange& exchange, DWORD started) {
+  FetchResult result;
+  for (;;) {
+    // In this mode the count comes with the callback; the pointer must be null.
+    if (!WinHttpReadData(request, exchange.buffer, sizeof(exchange.buffer), nullptr))
+      return FailureFor(GetLastError());
+    if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
+    if (exchange.bytes == 0) break;
+    if (result.body.size() + exchange.bytes > kMaxAnswerBytes)
+      return Failure(FetchStatus::TooLarge);
+    result.body.append(exchange.buffer, exchange.bytes);
   }
   result.status = FetchStatus::Answered;
   return result;
 }
 
-// Sends the request and takes its answer; the handle may be closed under it by a cancel.
-FetchResult Exchange(HINTERNET request, const FetchCancel* cancel) {
+// Sends the request and takes its answer, each step waited for with the GET's one time limit.
+FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context) {
   const DWORD started = GetTickCount();
   if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                          0) ||
-      !WinHttpReceiveResponse(request, nullptr))
-    return LastFailure(cancel);
+                          context))
+    return FailureFor(GetLastError());
+  if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
+  if (!WinHttpReceiveResponse(request, nullptr)) return FailureFor(GetLastError());
+  if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
-    return LastFailure(cancel);
+    return FailureFor(GetLastError());
   if (status < 200 || status > 299) {
     FetchResult result = Failure(FetchStatus::HttpError);
     result.http_status = static_cast<int>(status);
     return result;
   }
-  FetchResult result = ReadBody(request, started, cancel);
+  FetchResult result = ReadBody(request, exchange, started);
   result.http_status = static_cast<int>(status);
   return result;
 }
@@ -142,32 +234,54 @@ HINTERNET OpenRequest(HINTERNET connection, const Target& target) {
   return request;
 }
 
-}  // namespace
+// While it lives, a cancel sets the exchange's stop event.
+class ArmedCancel {
+ public:
+  ArmedCancel(FetchCancel* cancel, const ExchangeRef& exchange) : cancel_(cancel) {
+    armed_ = cancel_ == nullptr || cancel_->Arm([exchange] { SetEvent(exchange->stop.get()); });
+  }
+  ~ArmedCancel() {
+    if (cancel_ != nullptr && armed_) cancel_->Disarm();
+  }
+  ArmedCancel(const ArmedCancel&) = delete;
+  ArmedCancel& operator=(const ArmedCancel&) = delete;
+  bool Armed() const { return armed_; }  // false: cancelled before it began
 
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+ private:
+  FetchCancel* cancel_;
+  bool armed_ = false;
+};
+
+// The handles close in reverse order as this returns, on this thread, whatever ended the GET:
+// a close is also what stops a step still under way.
+FetchResult Get(const std::string& address, FetchCancel* cancel) {
   Target target;
   if (!Crack(address, target))
     return Failure(FetchStatus::Failed, "the address is no http or https address");
+  const auto exchange = std::make_shared<Exchange>();
+  if (exchange->completed.get() == nullptr || exchange->stop.get() == nullptr)
+    return FailureFor(GetLastError());
+  const ArmedCancel armed(cancel, exchange);
+  if (!armed.Armed()) return Failure(FetchStatus::Cancelled);
   Handle session(OpenSession());
-  if (session.get() == nullptr) return LastFailure(cancel);
+  if (session.get() == nullptr) return FailureFor(GetLastError());
   Handle connection(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
-  if (connection.get() == nullptr) return LastFailure(cancel);
+  if (connection.get() == nullptr) return FailureFor(GetLastError());
   Handle request(OpenRequest(connection.get(), target));
-  if (request.get() == nullptr) return LastFailure(cancel);
-  if (cancel == nullptr) return Exchange(request.get(), nullptr);
-  // A cancel closes the request handle, which ends a wait in progress on Windows (Wine lets the
-  // wait run to its time limit). The bar makes its requests on one worker thread, so no new
-  // handle can take the closed one's value while this GET still uses it: a call on it after
-  // the close fails as an invalid handle instead of reaching another request.
-  HINTERNET raw = request.release();
-  if (!cancel->Arm([raw] { WinHttpCloseHandle(raw); })) {
-    WinHttpCloseHandle(raw);
-    return Failure(FetchStatus::Cancelled);
+  if (request.get() == nullptr) return FailureFor(GetLastError());
+  const std::optional<DWORD_PTR> context = Bind(request.get(), exchange);
+  if (!context) return FailureFor(GetLastError());
+  return Run(request.get(), *exchange, *context);
+}
+
+}  // namespace
+
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+  try {
+    return Get(address, cancel);
+  } catch (...) {
+    return FetchResult{};  // out of memory: no answer
   }
-  FetchResult result = Exchange(raw, cancel);
-  if (!cancel->Disarm()) WinHttpCloseHandle(raw);
-  if (cancel->Cancelled()) return Failure(FetchStatus::Cancelled);
-  return result;
 }
 
 }  // namespace querlo::suggest

@@ -12,6 +12,18 @@ SuggestResult Failure(std::string why) {
   return result;
 }
 
+// C0 controls and DEL are single bytes; the C1 controls U+0080 to U+009F are C2 80 to C2 9F in
+// UTF-8, which the parser has already checked.
+bool HoldsControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SuggestResult ReadAnswer(std::string_view body) {
@@ -29,7 +41,7 @@ SuggestResult ReadAnswer(std::string_view body) {
     if (!item.is_string())
       return Failure("the answer's suggestion list holds an item that is no text");
     const auto& text = item.get_ref<const std::string&>();
-    if (!text.empty()) result.suggestions.push_back(text);
+    if (!text.empty() && !HoldsControl(text)) result.suggestions.push_back(text);
   }
   result.ok = true;
   return result;

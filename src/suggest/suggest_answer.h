@@ -15,8 +15,11 @@ namespace querlo::suggest {
 constexpr std::size_t kMaxShown = 8;
 
 struct SuggestResult {
-  bool ok = false;                       // false: no suggestions, and `error` says why
-  std::vector<std::string> suggestions;  // in the source's order, empty texts left out
+  bool ok = false;  // false: no suggestions, and `error` says why
+  // In the source's order. Empty texts are left out, and so are texts that hold a control
+  // character (C0, DEL or C1): a NUL would cut the terms box's text, a line break the
+  // drop-down's rows, and neither belongs in a search or the history.
+  std::vector<std::string> suggestions;
   std::string error;
 };
 

@@ -1,8 +1,8 @@
 #include "suggest/threaded_transport.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <system_error>
 #include <utility>
 
 namespace querlo::suggest {
@@ -21,13 +21,27 @@ struct ThreadedTransport::Shared {
   std::optional<std::pair<RequestId, FetchResult>> result;
 };
 
+namespace {
+
+// Out of memory, or any other throw from the GET, is a failed GET: no suggestions.
+FetchResult FetchCatching(const ThreadedTransport::Fetch& fetch, const std::string& address,
+                          FetchCancel& cancel) noexcept {
+  try {
+    return fetch(address, cancel);
+  } catch (...) {
+    return FetchResult{};
+  }
+}
+
+}  // namespace
+
 ThreadedTransport::ThreadedTransport(Fetch fetch, Ready ready)
     : shared_(std::make_shared<Shared>()) {
   shared_->fetch = std::move(fetch);
   shared_->ready = std::move(ready);
   try {
     worker_ = std::thread(Work, shared_);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     // No thread to be had: requests are never answered, and the controller's deadline
     // clears them as it clears any source that does not answer.
     shared_->worker_ended = true;
@@ -38,28 +52,41 @@ ThreadedTransport::~ThreadedTransport() {
   Shutdown(kShutdownWait);
 }
 
+// Nothing may leave the thread by a throw, which would end the program: whatever is thrown
+// while a request is served costs that request its answer, and the thread serves the next.
 void ThreadedTransport::Work(std::shared_ptr<Shared> shared) {
   std::unique_lock<std::mutex> lock(shared->mutex);
-  for (;;) {
-    shared->wake.wait(lock, [&] { return shared->stop || shared->pending; });
-    if (shared->stop) break;
-    const auto [id, address] = std::move(*shared->pending);
-    shared->pending.reset();
-    const auto cancel = std::make_shared<FetchCancel>();
-    shared->running = id;
-    shared->running_cancel = cancel;
-    lock.unlock();
-    FetchResult fetched = shared->fetch(address, *cancel);
-    lock.lock();
-    shared->running = 0;
-    shared->running_cancel.reset();
-    // Shutdown cancels the running GET too, so this also covers a stop.
-    if (cancel->Cancelled()) continue;
-    shared->result.emplace(id, std::move(fetched));
-    if (shared->ready) shared->ready(id);
+  while (!shared->stop) {
+    try {
+      Serve(*shared, lock);
+    } catch (...) {
+      if (!lock.owns_lock()) lock.lock();
+      shared->running = 0;
+      shared->running_cancel.reset();
+    }
   }
   shared->worker_ended = true;
   shared->ended.notify_all();
+}
+
+// Waits for a request and makes it; called and left with the lock held.
+void ThreadedTransport::Serve(Shared& shared, std::unique_lock<std::mutex>& lock) {
+  shared.wake.wait(lock, [&] { return shared.stop || shared.pending; });
+  if (shared.stop) return;
+  const auto [id, address] = std::move(*shared.pending);
+  shared.pending.reset();
+  const auto cancel = std::make_shared<FetchCancel>();
+  shared.running = id;
+  shared.running_cancel = cancel;
+  lock.unlock();
+  FetchResult fetched = FetchCatching(shared.fetch, address, *cancel);
+  lock.lock();
+  shared.running = 0;
+  shared.running_cancel.reset();
+  // Shutdown cancels the running GET too, so this also covers a stop.
+  if (cancel->Cancelled()) return;
+  shared.result.emplace(id, std::move(fetched));
+  if (shared.ready) shared.ready(id);
 }
 
 void ThreadedTransport::Start(RequestId id, const std::string& address) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +46,7 @@ class ThreadedTransport : public SuggestTransport {
  private:
   struct Shared;
   static void Work(std::shared_ptr<Shared> shared);
+  static void Serve(Shared& shared, std::unique_lock<std::mutex>& lock);
 
   std::shared_ptr<Shared> shared_;  // also held by the worker, which may outlive this object
   std::thread worker_;

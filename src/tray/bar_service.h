@@ -36,6 +36,9 @@ class BarService {
   virtual void ShowTerms(const std::string& terms) = 0;
   virtual void ShowNothingSelected() = 0;
   virtual bool SearchTerms(const std::string& terms) = 0;
+  // Globals::suggest was switched: a loaded bar follows at once (off cancels what it has asked
+  // for and shows none). It does not load the bar.
+  virtual void SuggestSwitched() = 0;
 };
 
 }  // namespace querlo

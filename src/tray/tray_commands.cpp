@@ -72,6 +72,7 @@ void TrayController::SuggestWhileTyping() {
   Globals& g = s_.globals;
   g.suggest = !g.suggest;
   WriteSetting("System", "suggest", BooleanText(g.suggest));
+  s_.bar.SuggestSwitched();
 }
 
 void TrayController::EditLinkFile() {

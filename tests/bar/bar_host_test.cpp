@@ -62,6 +62,14 @@ TEST(BarHostTest, EveryOperationLoadsTheBarFirst) {
   }
 }
 
+// Switching suggestions reaches a loaded bar only: there is nothing to stop in one not made.
+TEST(BarHostTest, ASuggestSwitchLoadsNothing) {
+  HostRig rig;
+  rig.host.SuggestSwitched();
+  EXPECT_FALSE(rig.host.Loaded());
+  EXPECT_EQ(rig.made, 0);
+}
+
 TEST(BarHostTest, AskingWhetherTheBarIsVisibleLoadsItShown) {
   HostRig rig;
   EXPECT_TRUE(rig.host.Visible());

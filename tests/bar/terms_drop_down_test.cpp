@@ -26,12 +26,18 @@ struct DropDownRig {
   void Keys(const std::vector<int>& keys) {
     for (int key : keys) drop_down.OnKeyDown(key);
   }
+  // The source's group changes, and the drop-down hears of it.
+  void Suggest(std::vector<DropDownEntry> entries) {
+    suggestions = std::move(entries);
+    drop_down.SuggestionsChanged();
+  }
 
   fakes::FakeSettings settings;
   SearchHistory history{settings};
   fakes::FakeText box;
   fakes::FakeDropDown view;
-  TermsDropDown drop_down{view, box, history};
+  std::vector<DropDownEntry> suggestions;  // the source's, which the drop-down asks for
+  TermsDropDown drop_down{view, box, history, [this] { return suggestions; }};
   Strings heard;
 };
 
@@ -145,7 +151,7 @@ TEST(TermsDropDown, SuggestionsFormASecondGroupBelowTheHistory) {
   EXPECT_FALSE(rig.view.shown);  // no search kept starts so
 
   // Typed into: the suggestions show, even with no history above them.
-  rig.drop_down.SetSuggestions({{"beta", "!w beta"}, {"bee", "!w bee"}});
+  rig.Suggest({{"beta", "!w beta"}, {"bee", "!w bee"}});
   EXPECT_TRUE(rig.view.shown);
   EXPECT_TRUE(rig.view.first.empty());
   EXPECT_EQ(rig.view.second, (Strings{"beta", "bee"}));
@@ -155,16 +161,18 @@ TEST(TermsDropDown, SuggestionsFormASecondGroupBelowTheHistory) {
   EXPECT_EQ(rig.heard.size(), 1u);    // the drop-down's own texts are not the user's
 
   // New suggestions take the highlighted one away: the typed text comes back.
-  rig.drop_down.SetSuggestions({{"best", "!w best"}});
+  rig.Suggest({{"best", "!w best"}});
   EXPECT_EQ(rig.view.second, Strings{"best"});
   EXPECT_EQ(rig.view.highlight, -1);
   EXPECT_EQ(rig.box.text, "!w be");
 
-  // Typing drops them: they belonged to the old text.
+  // Typing shows the source's group as it stands: whether it still fits is the source's call.
   rig.box.Type("b");
   EXPECT_EQ(rig.view.first, (Strings{"bern", "berlin", "bonn"}));
+  EXPECT_EQ(rig.view.second, Strings{"best"});
+  rig.Suggest({});
   EXPECT_TRUE(rig.view.second.empty());
-  rig.drop_down.SetSuggestions({{"b1", "b1"}, {"b2", "b2"}});
+  rig.Suggest({{"b1", "b1"}, {"b2", "b2"}});
   rig.Keys({kKeyUp});
   EXPECT_EQ(rig.view.highlight, 4);
   EXPECT_EQ(rig.box.text, "b2");
@@ -174,7 +182,7 @@ TEST(TermsDropDown, SuggestionsWaitWhileTheUserIsNotInTheBox) {
   DropDownRig rig;
   rig.box.Type("b");
   rig.drop_down.Close();  // Esc, a search, the bar hidden
-  rig.drop_down.SetSuggestions({{"late", "late"}});
+  rig.Suggest({{"late", "late"}});
   EXPECT_FALSE(rig.view.shown);
   // Down shows them with the history once more.
   rig.Keys({kKeyDown});
@@ -186,7 +194,7 @@ TEST(TermsDropDown, AtMostEightSuggestions) {
   rig.box.Type("x");
   std::vector<DropDownEntry> many;
   for (int i = 0; i < 10; ++i) many.push_back({std::to_string(i), std::to_string(i)});
-  rig.drop_down.SetSuggestions(many);
+  rig.Suggest(many);
   EXPECT_EQ(rig.view.second.size(), 8u);
 }
 

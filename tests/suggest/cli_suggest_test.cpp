@@ -82,6 +82,7 @@ TEST_F(QuerloLinksSuggest, EachAnswerOfTheSource) {
       {"good", 0, "zürich\nzürichsee\n", ""},
       {"many", 0, "zür 1\nzür 2\nzür 3\nzür 4\nzür 5\nzür 6\nzür 7\nzür 8\n", ""},
       {"empty", 0, "", ""},
+      {"controls", 0, "zür 1\nzür 2\nzür 3\nzür 4\nzür 5\nzür 6\nzür 7\nzür 8\n", ""},
       {"slow", 1, "", "did not answer within 2 seconds"},
       {"huge", 1, "", "larger than 64 KiB"},
       {"garbage", 1, "", "no JSON text"},

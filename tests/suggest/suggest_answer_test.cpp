@@ -16,12 +16,53 @@ TEST(SuggestAnswer, ReadsOpenSearchLists) {
       {"\xEF\xBB\xBF[\"a\",[\"ab\"]]", {"ab"}},
       {R"(["zür", []])", {}},
       {R"(["a", ["", "ab"], ["desc"], ["https://x.example/"]])", {"ab"}},
-      {" [ \"a\" , [ \"a\\u00fc\\n\" ] , {} ] \r\n", {"aü\n"}},
+      {" [ \"a\" , [ \"a\\u00fc\" ] , {} ] \r\n", {"aü"}},
   };
   for (const auto& c : cases) {
     const SuggestResult result = ReadAnswer(c.body);
     EXPECT_TRUE(result.ok) << c.body << ": " << result.error;
     EXPECT_EQ(result.suggestions, c.suggestions) << c.body;
+  }
+}
+
+// An entry holding a C0 control, DEL or a C1 control is dropped whole, written raw or escaped;
+// the rest keep their order. Characters just past each range stay.
+TEST(SuggestAnswer, EntriesWithControlCharactersAreDropped) {
+  const struct {
+    const char* name;
+    std::string entry;
+    bool kept;
+  } cases[] = {
+      {"NUL", "ab\\u0000cd", false},
+      {"line feed", "ab\\ncd", false},
+      {"carriage return", "ab\\r", false},
+      {"tab", "\\tab", false},
+      {"unit separator", "ab\\u001f", false},
+      {"DEL", "ab\x7F", false},
+      {"DEL escaped", "ab\\u007f", false},
+      {"first C1 (PAD)", "ab\xC2\x80", false},
+      {"NEL", "a\\u0085b", false},
+      {"last C1 (APC)",
+       "\xC2\x9F"
+       "ab",
+       false},
+      {"blank", "a b", true},
+      {"tilde", "a~", true},
+      {"no-break space",
+       "a\xC2\xA0"
+       "b",
+       true},
+      {"line separator",
+       "a\xE2\x80\xA8"
+       "b",
+       true},
+      {"e acute", "caf\xC3\xA9", true},
+  };
+  for (const auto& c : cases) {
+    const SuggestResult result = ReadAnswer("[\"a\", [\"one\", \"" + c.entry + "\", \"two\"]]");
+    ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
+    const List expected = c.kept ? List{"one", c.entry, "two"} : List{"one", "two"};
+    EXPECT_EQ(result.suggestions, expected) << c.name;
   }
 }
 

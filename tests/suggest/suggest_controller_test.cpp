@@ -151,6 +151,9 @@ TEST_F(SuggestControllerTest, FailedAnswersClearAndGoodOnesAreCutAtEight) {
       {FetchResult{FetchStatus::HttpError, 500, R"(["a", ["ab"]])", ""}, {}},
       {Answer(R"(["a", ["ab"]])"), {"ab"}},
       {FetchResult{FetchStatus::TooLarge, 200, "", ""}, {}},
+      // The eight shown are the first eight left once entries with controls are dropped.
+      {Answer(R"(["a", ["0\n","1","2","\u0000","3","4","5","6","7","8","9"]])"),
+       {"1", "2", "3", "4", "5", "6", "7", "8"}},
   };
   int at = 0;
   for (const auto& c : cases) {

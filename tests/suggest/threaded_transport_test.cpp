@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace querlo::suggest {
 namespace {
@@ -104,6 +106,54 @@ TEST(ThreadedTransport, CancelStopsTheGetAndDropsItsResult) {
   ASSERT_TRUE(rig.gate->WaitFor([&] { return !rig.gate->ready.empty(); }));
   EXPECT_EQ(rig.gate->ready, std::vector<RequestId>{3});
   EXPECT_EQ(rig.transport.Take()->first, 3u);
+}
+
+// Whatever is thrown on the worker thread costs the request its answer (a failed GET where
+// the GET threw), never the program, and the next request is served as usual.
+TEST(ThreadedTransport, AThrowOnTheWorkerCostsOneAnswerAndNothingMore) {
+  enum class Thrown { kBadAllocInGet, kOtherInGet, kBadAllocInReady };
+  const struct {
+    const char* name;
+    Thrown thrown;
+  } cases[] = {
+      {"bad_alloc in the GET", Thrown::kBadAllocInGet},
+      {"an int in the GET", Thrown::kOtherInGet},
+      {"bad_alloc in Ready", Thrown::kBadAllocInReady},
+  };
+  for (const auto& c : cases) {
+    const auto gate = std::make_shared<Gate>();
+    gate->Open();
+    const Thrown thrown = c.thrown;
+    ThreadedTransport transport(
+        [gate, thrown, calls = 0](const std::string& address, FetchCancel& cancel) mutable {
+          if (calls++ == 0 && thrown == Thrown::kBadAllocInGet) throw std::bad_alloc();
+          if (calls == 1 && thrown == Thrown::kOtherInGet) throw 42;
+          return Fetch(gate, address, cancel);
+        },
+        [gate, thrown, calls = 0](RequestId id) mutable {
+          if (calls++ == 0 && thrown == Thrown::kBadAllocInReady) throw std::bad_alloc();
+          Announce(*gate, id);
+        });
+    transport.Start(1, "one");
+    if (thrown != Thrown::kBadAllocInReady) {
+      ASSERT_TRUE(gate->WaitFor([&] { return !gate->ready.empty(); })) << c.name;
+      const auto failed = transport.Take();
+      ASSERT_TRUE(failed) << c.name;
+      EXPECT_EQ(failed->first, 1u) << c.name;
+      EXPECT_EQ(failed->second.status, FetchStatus::Failed) << c.name;
+    } else {
+      // Taken by the worker, so that the next request cannot replace it before it begins.
+      ASSERT_TRUE(gate->WaitFor([&] { return gate->fetched.size() == 1; })) << c.name;
+    }
+    transport.Start(2, "two");
+    ASSERT_TRUE(gate->WaitFor([&] {
+      return std::find(gate->ready.begin(), gate->ready.end(), 2u) != gate->ready.end();
+    })) << c.name;
+    const auto answered = transport.Take();
+    ASSERT_TRUE(answered) << c.name;
+    EXPECT_EQ(answered->first, 2u) << c.name;
+    EXPECT_EQ(answered->second.body, "two") << c.name;
+  }
 }
 
 TEST(ThreadedTransport, ShutdownLeavesAGetThatWillNotStopAndNeverCallsReadyAgain) {

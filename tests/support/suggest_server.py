@@ -5,7 +5,12 @@ It answers by the path of the request, with the terms from the query's q paramet
   /good     ["TERMS", ["TERMSich", "TERMSichsee"]]  (so "zür" gives zürich and zürichsee)
   /many     ["TERMS", [12 suggestions]]
   /empty    ["TERMS", []]
+  /controls ["TERMS", [...]]: "TERMS 1" to "TERMS 9", with entries holding NUL, LF, DEL and
+            U+0085 among them
   /slow     nothing for --slow seconds (default 10), then as /good
+  /hang     nothing until /release is asked with the same terms (or the server stops), then as
+            /good; "RELEASED " and the request line go to the log once it has answered
+  /release  lets the /hang requests with its terms answer; answers ["TERMS", []]
   /huge     a valid list of more than 64 KiB
   /garbage  a text that is no JSON
   /error    HTTP 500
@@ -31,6 +36,21 @@ import urllib.parse
 
 
 def make_handler(log_path, slow_seconds, stopping):
+    released = set()  # the terms whose /hang requests may answer
+    released_lock = threading.Lock()
+
+    def log(line):
+        if log_path:
+            with open(log_path, "a", encoding="utf-8", errors="replace") as out:
+                out.write(line + "\n")
+
+    def hang_until_released(terms):
+        while not stopping.is_set():
+            with released_lock:
+                if terms in released:
+                    return
+            stopping.wait(0.05)
+
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -38,19 +58,29 @@ def make_handler(log_path, slow_seconds, stopping):
             pass
 
         def do_GET(self):
-            if log_path:
-                with open(log_path, "a", encoding="utf-8", errors="replace") as log:
-                    log.write(self.requestline + "\n")
+            log(self.requestline)
             url = urllib.parse.urlsplit(self.path)
             terms = urllib.parse.parse_qs(url.query).get("q", [""])[0]
             route = url.path.rstrip("/")
             if route == "/slow":
                 stopping.wait(slow_seconds)
                 route = "/good"
-            if route == "/good":
+            if route == "/hang":
+                hang_until_released(terms)
+                self.send_json([terms, [terms + "ich", terms + "ichsee"]])
+                log("RELEASED " + self.requestline)
+            elif route == "/release":
+                with released_lock:
+                    released.add(terms)
+                self.send_json([terms, []])
+            elif route == "/good":
                 self.send_json([terms, [terms + "ich", terms + "ichsee"]])
             elif route == "/many":
                 self.send_json([terms, ["%s %d" % (terms, n) for n in range(1, 13)]])
+            elif route == "/controls":
+                numbered = ["%s %d" % (terms, n) for n in range(1, 10)]
+                odd = [terms + "\0cut", terms + "\nbroken", terms + "\x7f", terms + "\x85"]
+                self.send_json([terms, odd[:2] + numbered[:4] + odd[2:] + numbered[4:]])
             elif route == "/empty":
                 self.send_json([terms, []])
             elif route == "/huge":

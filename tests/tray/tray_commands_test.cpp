@@ -132,6 +132,8 @@ TEST_F(CommandTest, SuggestWhileTypingIsOffUntilChosenAndRemembered) {
   tray.OnNotify(kRightButtonDown);
   EXPECT_TRUE(shown->Checked(MenuItem::Suggest));
   EXPECT_FALSE(globals.suggest);
+  // The bar hears of each switch at once: off must stop a request it has under way.
+  EXPECT_EQ(bar.events, (std::vector<std::string>{"suggest on", "suggest off"}));
   window.on_popup = nullptr;
 }
 

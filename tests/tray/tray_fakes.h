@@ -117,6 +117,9 @@ class FakeBar : public BarService {
     events.push_back("search " + terms);
     return searches;
   }
+  void SuggestSwitched() override {
+    events.push_back(globals_.suggest ? "suggest on" : "suggest off");
+  }
 
  private:
   void Ensure() {

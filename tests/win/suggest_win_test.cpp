@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -35,6 +37,11 @@ std::vector<std::string> Requests() {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool Logged(const std::string& line) {
+  const std::vector<std::string> lines = Requests();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 TEST(HttpFetchWin, SortsEachAnswerByWhatWentWrong) {
@@ -75,6 +82,10 @@ class SuggestWindow : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     current_ = this;
     timer_ = std::make_unique<WinSuggestTimer>(window_, kTimerId);
+    MakeBar();
+  }
+  // The bar's side, as each load of the bar makes it anew on its window.
+  void MakeBar() {
     transport_ = std::make_unique<WinSuggestTransport>(window_, kAnswerMessage);
     controller_ = std::make_unique<SuggestController>(
         *timer_, *transport_,
@@ -146,6 +157,31 @@ TEST_F(SuggestWindow, ASilentSourceIsDroppedAndExitDoesNotWaitForIt) {
   controller_.reset();
   transport_.reset();
   EXPECT_LT(GetTickCount() - start, 1500u);  // the source would hold it for 10 s
+}
+
+// Open Link File while a request hangs: the bar's controller and transport go and new ones
+// come. The old GET must end with the cancel (closing its request on its own thread), not run
+// on to its time limit beside the new worker; and its answer, let go later, reaches nobody.
+TEST_F(SuggestWindow, AReloadWhileARequestHangsLeavesNothingOfIt) {
+  controller_->OnTermsChanged(Address("hang"), "old");
+  ASSERT_TRUE(Pump([] { return Logged("GET /hang?q=old HTTP/1.1"); }))
+      << "the request never reached the source";
+  controller_.reset();
+  const bool ended = transport_->Shutdown(std::chrono::milliseconds(kFetchTimeoutMs / 2));
+  EXPECT_TRUE(ended) << "the hanging GET kept its worker after the cancel";
+  MakeBar();
+  controller_->OnTermsChanged(Address("good"), "new");
+  ASSERT_TRUE(Pump([&] { return !shows_.empty(); })) << "the new bar got no answer";
+  EXPECT_EQ(shows_.back(), (std::vector<std::string>{"newich", "newichsee"}));
+
+  EXPECT_EQ(HttpGet(FillAddress(Address("release"), "old")).status, FetchStatus::Answered);
+  ASSERT_TRUE(Pump([] { return Logged("RELEASED GET /hang?q=old HTTP/1.1"); }))
+      << "the source never let the old request go";
+  controller_->OnTermsChanged(Address("good"), "next");
+  ASSERT_TRUE(Pump([&] { return shows_.back().size() == 2 && shows_.back()[0] == "nextich"; }))
+      << "the new bar got no second answer";
+  for (const std::vector<std::string>& shown : shows_)
+    EXPECT_TRUE(shown.empty() || shown[0] != "oldich") << "the old request's answer was shown";
 }
 
 }  // namespace
