@@ -4,20 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace querlo {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSeparators = " \t";
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
 
 // The file name of a path, either kind of slash.
 std::string_view FileName(std::string_view path) {
@@ -28,7 +22,7 @@ std::string_view FileName(std::string_view path) {
 // An unquoted path may hold blanks ("C:\Program Files\...\browser.exe %1"): it runs to the
 // first ".exe" that ends a word, as the path Windows itself would try first.
 std::size_t EndOfUnquotedProgram(std::string_view command) {
-  const std::string lower = Lower(command);
+  const std::string lower = FoldAscii(command);
   for (std::size_t at = lower.find(".exe"); at != npos; at = lower.find(".exe", at + 1)) {
     const std::size_t end = at + 4;
     if (end == lower.size() || kSeparators.find(lower[end]) != npos) return end;
@@ -132,7 +126,7 @@ std::string ProgramOfOpenCommand(std::string_view command) {
 }
 
 std::optional<std::string_view> PrivateSwitchFor(std::string_view program) {
-  std::string stem = Lower(FileName(program));
+  std::string stem = FoldAscii(FileName(program));
   const std::size_t dot = stem.rfind('.');
   if (dot != npos) stem.erase(dot);
   for (const auto& browser : kBrowsers)
