@@ -134,10 +134,13 @@ class QueryBar {
   void ShowLabelFor(const std::optional<links::KeywordResolution>& keyword);
   std::string BuildKeywordUrl(const links::KeywordResolution& found);
   // query_bar_launch.cpp
-  // Opens the address, in a private window when asked and the
+  // Opens the address (in the program's code page), in a private window when asked and the
   // browser is one that has them. False when nothing was opened. `note` receives what the
   // label should say afterwards.
   bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  // A text of the program's (the terms box's, the link file's) in UTF-8, for what leaves the
+  // program as UTF-8: the private window's command line, the suggestion request.
+  std::string Utf8(const std::string& text) const;
   // query_bar_suggest.cpp
   void OnTermsTyped(const std::string& typed,
                     const std::optional<links::KeywordResolution>& keyword);

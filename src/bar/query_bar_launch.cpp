@@ -8,12 +8,16 @@
 
 namespace querlo {
 
+// The address is in the program's code page, as the shell's ...A call takes it. The browser's
+// command line is UTF-8, so on a Windows that ignores the manifest's UTF-8 (README: older
+// Windows) the address is converted first: "München" in code page 1252 is no UTF-8, and would
+// reach the browser as "M\uFFFDnchen".
 bool QueryBar::OpenAddress(const std::string& address, bool private_window, std::string& note) {
   if (!private_window) {
     s_.windows.ShellOpen(w_.form.Handle(), address);
     return true;
   }
-  const PrivateWindowPlan plan = PlanPrivateWindow(s_.browser.HttpsOpenCommand(), address);
+  const PrivateWindowPlan plan = PlanPrivateWindow(s_.browser.HttpsOpenCommand(), Utf8(address));
   switch (plan.kind) {
     case PrivatePlanKind::kRefused:
       s_.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kBarMessageTitle, plan.why_not);
@@ -29,6 +33,10 @@ bool QueryBar::OpenAddress(const std::string& address, bool private_window, std:
   }
   s_.windows.ShellOpen(w_.form.Handle(), address);
   return true;
+}
+
+std::string QueryBar::Utf8(const std::string& text) const {
+  return s_.legacy.TextsAreUtf8() ? text : s_.legacy.ToUtf8(text);
 }
 
 }  // namespace querlo
