@@ -4,20 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace querlo {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kSeparators = " \t";
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
 
 // The file name of a path, either kind of slash.
 std::string_view FileName(std::string_view path) {
@@ -28,7 +22,7 @@ std::string_view FileName(std::string_view path) {
 // An unquoted path may hold blanks ("C:\Program Files\...\browser.exe %1"): it runs to the
 // first ".exe" that ends a word, as the path Windows itself would try first.
 std::size_t EndOfUnquotedProgram(std::string_view command) {
-  const std::string lower = Lower(command);
+  const std::string lower = FoldAscii(command);
   for (std::size_t at = lower.find(".exe"); at != npos; at = lower.find(".exe", at + 1)) {
     const std::size_t end = at + 4;
     if (end == lower.size() || kSeparators.find(lower[end]) != npos) return end;
@@ -65,38 +59,17 @@ bool HoldsControl(std::string_view text) {
   return false;
 }
 
-// Appends one argument read by the backslash and quote rules from `at` on; returns where it
-// ended (at a blank or tab outside quotes, or the end).
-std::size_t ReadArgument(std::string_view line, std::size_t at, std::string& argument) {
-  bool quoted = false;
-  while (at < line.size()) {
-    const char c = line[at];
-    if (!quoted && kSeparators.find(c) != npos) break;
-    if (c == '\\') {
-      const std::size_t run = std::min(line.find_first_not_of('\\', at), line.size()) - at;
-      at += run;
-      const bool before_quote = at < line.size() && line[at] == '"';
-      argument.append(before_quote ? run / 2 : run, '\\');
-      if (before_quote && run % 2 == 1) {
-        argument += '"';
-        ++at;
-      }
-      continue;
-    }
-    if (c == '"') {
-      if (quoted && at + 1 < line.size() && line[at + 1] == '"') {
-        argument += '"';
-        at += 2;
-        continue;
-      }
-      quoted = !quoted;
-      ++at;
-      continue;
-    }
-    argument += c;
-    ++at;
-  }
-  return at;
+// RFC 3986's scheme and its colon: a letter, then letters, digits, "+", "-" and ".". Anything
+// else in front (a "/" or a "-") Chromium's browsers may read as a switch, since nothing
+// like "--" ends their switches before the address.
+bool StartsWithScheme(std::string_view address) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const std::size_t colon = address.find(':');
+  if (colon == npos || colon == 0 || !letter(address[0])) return false;
+  return std::all_of(
+      address.begin() + 1, address.begin() + static_cast<std::ptrdiff_t>(colon), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+      });
 }
 
 // The argument in quotes. Backslashes are literal except before a quote, where each stands
@@ -132,7 +105,7 @@ std::string ProgramOfOpenCommand(std::string_view command) {
 }
 
 std::optional<std::string_view> PrivateSwitchFor(std::string_view program) {
-  std::string stem = Lower(FileName(program));
+  std::string stem = FoldAscii(FileName(program));
   const std::size_t dot = stem.rfind('.');
   if (dot != npos) stem.erase(dot);
   for (const auto& browser : kBrowsers)
@@ -151,28 +124,14 @@ std::string PrivateCommandLine(std::string_view program, std::string_view privat
   return '"' + std::string(program) + "\" " + QuoteArgument(private_switch) + ' ' + Quoted(address);
 }
 
-std::vector<std::string> SplitCommandLine(std::string_view command_line) {
-  std::vector<std::string> arguments(1);
-  std::size_t at = 0;
-  if (!command_line.empty() && command_line[0] == '"') {
-    const std::size_t close = command_line.find('"', 1);
-    arguments[0] = std::string(command_line.substr(1, close == npos ? npos : close - 1));
-    at = close == npos ? command_line.size() : close + 1;
-  } else {
-    at = std::min(command_line.find_first_of(kSeparators), command_line.size());
-    arguments[0] = std::string(command_line.substr(0, at));
-  }
-  while ((at = command_line.find_first_not_of(kSeparators, at)) != npos) {
-    arguments.emplace_back();
-    at = ReadArgument(command_line, at, arguments.back());
-  }
-  return arguments;
-}
-
 std::optional<std::string> RefuseAddress(std::string_view address) {
   if (!address.empty() && address[0] == '-')
     return std::string(
         "The address begins with '-', which the browser would take for an option; not opened.");
+  if (!StartsWithScheme(address))
+    return std::string(
+        "The address does not begin with a scheme such as 'https:', so the browser could take "
+        "it for an option; not opened.");
   if (HoldsControl(address))
     return std::string("The address holds a control character; not opened.");
   return std::nullopt;

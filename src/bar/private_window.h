@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace querlo {
 
@@ -30,14 +29,10 @@ std::string QuoteArgument(std::string_view argument);
 std::string PrivateCommandLine(std::string_view program, std::string_view private_switch,
                                std::string_view address);
 
-// A command line split as CommandLineToArgvW splits it: the program name first (up to the
-// next quote when it starts with one, else up to the first blank or tab, backslashes as
-// they are), then the arguments by the backslash and quote rules. "" inside quotes gives a
-// quote. For tests and for checking a command line before it leaves.
-std::vector<std::string> SplitCommandLine(std::string_view command_line);
-
-// Why `address` must not be handed to a browser, or none: one that starts with "-" would be
-// read as an option, and a control character (C0, DEL or C1) has no place in an address.
+// Why `address` (UTF-8) must not be handed to a browser, or none. It must begin with a scheme
+// and its colon (RFC 3986: a letter, then letters, digits, "+", "-" or "."): one that starts
+// with "-", or with "/" on Windows, the browser would read as an option. A control character
+// (C0, DEL or C1) has no place in an address.
 std::optional<std::string> RefuseAddress(std::string_view address);
 
 enum class PrivatePlanKind {

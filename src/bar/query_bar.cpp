@@ -29,7 +29,7 @@ QueryBar::~QueryBar() {
 
 void QueryBar::Load() {
   Globals& g = s_.globals;
-  const ScopedFlag loading(g.suppress_click);
+  const SuppressClicks loading(g.suppress_click);
   if (g.link_file.find_first_not_of(' ') == std::string::npos) {
     s_.ui.EndProgram();
     return;
@@ -50,7 +50,7 @@ void QueryBar::Load() {
   // so the flag raised above is always lowered below and the first real click is not lost.
   LoadCategories(links_);
 
-  const ScopedFlag by_code(g.suppress_click);
+  const SuppressClicks by_code(g.suppress_click);
   w_.combo1.SetSelectedIndex(1);  // no item 1: the selection stays as it was
 }
 
@@ -111,7 +111,7 @@ void QueryBar::OpenCategory() {
 void QueryBar::BackUpToCategories() {
   LoadCategories(links_);
   {
-    const ScopedFlag by_code(s_.globals.suppress_click);
+    const SuppressClicks by_code(s_.globals.suppress_click);
     w_.combo1.SetSelectedIndex(members_.last_category);  // gone from an edited file: ignored
   }
   s_.ui.PumpEvents();

@@ -3,10 +3,11 @@
 // its controls and routes each event to the method named after it; nothing here knows how the
 // controls are drawn.
 //
-// The methods live in four files, each beside the rules it applies:
+// The methods live in these files, each beside the rules it applies:
 //   query_bar.cpp    the load sequence, the list, the text box, GO, Min, Esc and SetTopMost;
 //   query_bar_terms.cpp  the terms box's keys and changes, and its drop-down of past searches;
-//   query_bar_keywords.cpp  searching by a keyword in the terms, and in a private window;
+//   query_bar_keywords.cpp  searching by a keyword in the terms;
+//   query_bar_launch.cpp    opening the address, in a private window when asked;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
 //   query_bar_category.cpp  a search with every engine of one category (Ctrl with GO);
 //   query_bar_external.cpp  terms from outside: the selection hotkey and the command line;
@@ -159,7 +160,14 @@ class QueryBar {
   void ShowLabelForTerms();
   void ShowLabelFor(const std::optional<links::KeywordResolution>& keyword);
   std::string BuildKeywordUrl(const links::KeywordResolution& found);
+  // query_bar_launch.cpp
+  // Opens the address (in the program's code page), in a private window when asked and the
+  // browser is one that has them. False when nothing was opened. `note` receives what the
+  // label should say afterwards.
   bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  // A text of the program's (the terms box's, the link file's) in UTF-8, for what leaves the
+  // program as UTF-8: the private window's command line, the suggestion request.
+  std::string Utf8(const std::string& text) const;
   void ShowLabelAfterSearch(const std::string& note);
   // query_bar_category.cpp
   std::optional<links::CategoryChoice> ChooseTypedCategory(std::string& terms);

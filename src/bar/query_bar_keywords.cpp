@@ -1,11 +1,10 @@
-// Searching by keyword, and in a private window. A `!key` word at either end of the terms sends
-// the search to the engine that owns the keyword, whatever the list shows; Shift with GO asks
-// the default browser for a private window. Both sit on top of the plain search: terms without
-// a `!` word, and GO without Shift, take exactly the road they always took.
+// Searching by keyword. A `!key` word at either end of the terms sends the search to the engine
+// that owns the keyword, whatever the list shows. It sits on top of the plain search: terms
+// without a `!` word take exactly the road they always took. Opening the address, in a private
+// window or not, is query_bar_launch.cpp's.
 #include <string>
 
 #include "bar/bar_texts.h"
-#include "bar/private_window.h"
 #include "bar/query_bar.h"
 #include "links/keywords.h"
 #include "links/url_builder.h"
@@ -57,31 +56,6 @@ void QueryBar::ShowLabelFor(const std::optional<links::KeywordResolution>& found
 
 std::string QueryBar::BuildKeywordUrl(const links::KeywordResolution& found) {
   return FillUrl(s_.ui, found.engine->url_template, found.terms);
-}
-
-// Opens the address, in a private window when asked and the browser is one that has them.
-// False when nothing was opened. `note` receives what the label should say afterwards.
-bool QueryBar::OpenAddress(const std::string& address, bool private_window, std::string& note) {
-  if (!private_window) {
-    s_.windows.ShellOpen(w_.form.Handle(), address);
-    return true;
-  }
-  const PrivateWindowPlan plan = PlanPrivateWindow(s_.browser.HttpsOpenCommand(), address);
-  switch (plan.kind) {
-    case PrivatePlanKind::kRefused:
-      s_.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kBarMessageTitle, plan.why_not);
-      return false;
-    case PrivatePlanKind::kLaunch:
-      if (s_.browser.StartProcess(plan.program, plan.command_line)) return true;
-      note = std::string(kPrivateStartFailed) + " " + plan.browser + ".";
-      break;
-    case PrivatePlanKind::kNoHandler:
-    case PrivatePlanKind::kUnknownBrowser:
-      note = plan.why_not;
-      break;
-  }
-  s_.windows.ShellOpen(w_.form.Handle(), address);
-  return true;
 }
 
 }  // namespace querlo

@@ -29,7 +29,7 @@ void QueryBar::OnTermsTyped(const std::string& typed,
   }
   std::string address;
   if (url_template) address = s_.suggest_table.AddressFor(*url_template).value_or("");
-  suggest_.OnTermsChanged(address, terms);
+  suggest_.OnTermsChanged(address, Utf8(terms));
 }
 
 // Each suggestion replaces the terms around the keyword word that named the engine, which

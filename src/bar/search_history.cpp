@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "links/link_lines.h"
+#include "platform/ascii_case.h"
+
 namespace querlo {
 
 namespace {
@@ -10,41 +13,37 @@ namespace {
 // starts with one tells an absent value from an empty one in a single read.
 const std::string kAbsent("\0absent", 7);
 
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringAsciiCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-}
-
 std::string ValueName(std::size_t index) {
   return std::to_string(index + 1);
+}
+
+// Whether `name` is one of "1" to the number of values read.
+bool WasRead(const std::string& name, std::size_t read) {
+  std::size_t number = 0;
+  for (const char c : name) {
+    if (c < '0' || c > '9' || number > read) return false;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return !name.empty() && name[0] != '0' && number <= read;
 }
 
 }  // namespace
 
 int ParseHistoryLimit(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return kDefaultHistoryLimit;
-  const std::size_t last = text.find_last_not_of(' ');
+  const std::string_view digits = links::Trim(text);
+  if (digits.empty()) return kDefaultHistoryLimit;
   long long value = 0;
-  for (std::size_t i = first; i <= last; ++i) {
-    if (text[i] < '0' || text[i] > '9') return kDefaultHistoryLimit;
-    value = std::min<long long>(value * 10 + (text[i] - '0'), kMaxHistoryLimit);
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return kDefaultHistoryLimit;
+    value = std::min<long long>(value * 10 + (c - '0'), kMaxHistoryLimit);
   }
   return static_cast<int>(value);
 }
 
 void SearchHistory::Load() {
   limit_ = ParseHistoryLimit(store_.Read(kAppName, "System", "history", ""));
-  // Read on past the limit: values left from a larger one are removed below.
+  // Read on past the limit: values left from a larger one are removed below. A value after a
+  // gap is never shown: it is a leftover (of a Clear cut short, say), not a search.
   std::vector<std::string> stored;
   for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxHistoryLimit); ++i) {
     std::string text = store_.Read(kAppName, kHistorySection, ValueName(i), kAbsent);
@@ -54,15 +53,18 @@ void SearchHistory::Load() {
   entries_.clear();
   for (const std::string& text : stored) {
     if (entries_.size() >= static_cast<std::size_t>(limit_)) break;
-    if (IsBlank(text) || std::find(entries_.begin(), entries_.end(), text) != entries_.end())
+    if (links::IsBlank(text) || std::find(entries_.begin(), entries_.end(), text) != entries_.end())
       continue;
     entries_.push_back(text);
   }
   Save(stored);
+  // Whatever was not read goes too, or it would come back once searches fill the gap.
+  for (const std::string& name : store_.Keys(kAppName, kHistorySection))
+    if (!WasRead(name, stored.size())) store_.Remove(kAppName, kHistorySection, name);
 }
 
 void SearchHistory::Add(const std::string& terms) {
-  if (limit_ == 0 || IsBlank(terms)) return;
+  if (limit_ == 0 || links::IsBlank(terms)) return;
   const std::vector<std::string> stored = entries_;
   entries_.erase(std::remove(entries_.begin(), entries_.end(), terms), entries_.end());
   entries_.insert(entries_.begin(), terms);
@@ -70,10 +72,12 @@ void SearchHistory::Add(const std::string& terms) {
   Save(stored);
 }
 
+// "1" first: a Clear cut short (log-off, a kill) then leaves a gap in front of the rest, which
+// the next Load shows none of and removes.
 void SearchHistory::Clear() {
-  const std::vector<std::string> stored = entries_;
   entries_.clear();
-  Save(stored);
+  store_.Remove(kAppName, kHistorySection, ValueName(0));
+  store_.RemoveAll(kAppName, kHistorySection);
 }
 
 std::vector<std::string> SearchHistory::Matches(const std::string& typed) const {

@@ -1,8 +1,10 @@
 // The searches sent from the terms box, most recent first, kept in the settings store so that
-// they outlive the program: values "1", "2", ... of section "History", "1" the most recent.
+// they outlive the program: values "1", "2", ... of section "History", "1" the most recent, and
+// no other value there.
 //
 // The texts are kept exactly as typed (a keyword word and blanks included); a text equal to
-// one kept already moves to the front instead of being kept twice. Blank texts are not kept.
+// one kept already moves to the front instead of being kept twice. A blank text (nothing but
+// spaces, the terms that GO calls empty) is not kept.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +32,13 @@ class SearchHistory {
  public:
   explicit SearchHistory(SettingsStore& store) : store_(store) {}
 
-  // Reads the limit and the stored searches. A store that holds more than the limit, or blank
-  // or repeated texts (edited by hand), is brought in line at once; a limit of 0 clears it.
+  // Reads the limit and the stored searches, "1" on up to the first missing value. A store that
+  // holds more than the limit, blank or repeated texts (edited by hand), or values beyond a gap
+  // or of other names, is brought in line at once; a limit of 0 clears it.
   void Load();
   // Puts the text in front and writes what changed.
   void Add(const std::string& terms);
-  // Forgets every search and removes them from the store.
+  // Forgets every search and removes every value of the section, whatever its name.
   void Clear();
 
   // The kept searches that start with `typed`, most recent first, at most kMaxHistoryMatches;

@@ -122,7 +122,7 @@ void TermsDropDown::Move(int step) {
 }
 
 void TermsDropDown::PutInBox(const std::string& text) {
-  const ScopedFlag putting(putting_, putting_);
+  const ScopedFlag putting(putting_);
   box_.SetText(text);
   box_.Select(static_cast<int>(text.size()), 0);
 }

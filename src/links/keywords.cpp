@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "links/link_lines.h"
+#include "platform/ascii_case.h"
 
 namespace querlo::links {
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char kBlank = ' ';
 constexpr std::size_t npos = std::string_view::npos;
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Code points of UTF-8 text: every byte but the continuation bytes (10xxxxxx) starts one.
 std::size_t Characters(std::string_view text) {
@@ -121,15 +118,11 @@ std::optional<std::string_view> KeywordOf(std::string_view name) {
 }
 
 bool SameKeyword(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldAscii(x) == FoldAscii(y);
-         });
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 std::string FoldKeyword(std::string_view keyword) {
-  std::string folded(keyword);
-  std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
-  return folded;
+  return FoldAscii(keyword);
 }
 
 KeywordWords FindKeywordWords(std::string_view typed) {

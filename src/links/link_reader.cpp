@@ -45,7 +45,7 @@ void TellWhyUnread(LinkHost& host, ReadResult result) {
 // The list raises its Click at once, also for a selection made here; the flag tells the
 // click handling that this one is not the user's.
 void SelectByCode(LinkHost& host, int index) {
-  const ScopedFlag by_code(host.globals.suppress_click);
+  const SuppressClicks by_code(host.globals.suppress_click);
   host.list.SetSelectedIndex(index);
 }
 

@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "links/link_lines.h"
+#include "platform/ascii_case.h"
 
 namespace querlo {
 
@@ -17,19 +18,6 @@ constexpr const char* kEmptyTermsQuestion =
 constexpr const char* kFilteredWords[] = {"sex",  "porn", "naked", "nude",        "breast",
                                           "boob", "ass",  "sexy",  "centerfolds", "tits"};
 constexpr const char* kFilteredReplacement = "I am a butthead";
-
-// Lower-cases ASCII letters only: no byte beyond ASCII lower-cases to an ASCII letter in an
-// 8-bit code page, so the test against the (ASCII) filtered words needs nothing more, and it
-// stays independent of the C locale.
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c =
-        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // Encodes `part` and puts it in place of the first `placeholder` of the template, if any.
 void PutFirst(std::string& url_template, std::string_view placeholder, std::string part) {
@@ -89,7 +77,7 @@ std::string FillAnswered(std::string url_template, std::string_view typed_terms)
 
 void FilterTerms(std::string& terms) {
   for (const char* word : kFilteredWords) {
-    if (EqualsIgnoringCase(terms, word)) {
+    if (EqualsIgnoringAsciiCase(terms, word)) {
       terms = kFilteredReplacement;
       return;
     }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/ascii_case.h"
+
 namespace querlo {
 
 namespace {
@@ -66,16 +68,6 @@ std::optional<std::int32_t> RoundToInt32(const Decimal& number) {
   return static_cast<std::int32_t>(magnitude);
 }
 
-bool EqualsIgnoringCase(const std::string& text, const std::string& lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != lower_word[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsHorizontalLayout(const std::string& text) {
@@ -84,8 +76,8 @@ bool IsHorizontalLayout(const std::string& text) {
 
 std::optional<bool> ParseBoolean(const std::string& text) {
   const std::string word = TrimSpaces(text);
-  if (EqualsIgnoringCase(word, "true")) return true;
-  if (EqualsIgnoringCase(word, "false")) return false;
+  if (EqualsIgnoringAsciiCase(word, "true")) return true;
+  if (EqualsIgnoringAsciiCase(word, "false")) return false;
   const std::optional<Decimal> number = ReadDecimal(word);
   if (!number) return std::nullopt;
   // Any size of number counts: only its being zero matters, not whether it fits 32 bits.

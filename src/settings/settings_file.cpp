@@ -107,6 +107,20 @@ void FileSettingsStore::Remove(const std::string& application, const std::string
   if (document.Remove(application, section, key)) ReplaceFile(path_, document.Format());
 }
 
+std::vector<std::string> FileSettingsStore::Keys(const std::string& application,
+                                                 const std::string& section) {
+  std::string text;
+  if (path_.empty() || LoadFile(path_, text) != Load::Ok) return {};
+  return IniDocument::Parse(text).Keys(application, section);
+}
+
+void FileSettingsStore::RemoveAll(const std::string& application, const std::string& section) {
+  std::string old_text;
+  if (path_.empty() || LoadFile(path_, old_text) != Load::Ok) return;
+  IniDocument document = IniDocument::Parse(old_text);
+  if (document.RemoveAll(application, section)) ReplaceFile(path_, document.Format());
+}
+
 std::string DefaultSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::string(config) + "/querlo/settings.ini";

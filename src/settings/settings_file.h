@@ -41,6 +41,10 @@ class FileSettingsStore : public SettingsStore {
   // Rewrites the file only when it held the value; a file that cannot be read is left alone.
   void Remove(const std::string& application, const std::string& section,
               const std::string& key) override;
+  std::vector<std::string> Keys(const std::string& application,
+                                const std::string& section) override;
+  // One rewrite for the whole section, only when it held a value.
+  void RemoveAll(const std::string& application, const std::string& section) override;
 
   const std::string& path() const { return path_; }
 

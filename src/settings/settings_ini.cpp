@@ -1,5 +1,6 @@
 #include "settings/settings_ini.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 
@@ -192,6 +193,28 @@ bool IniDocument::Remove(const std::string& application, const std::string& sect
         ++it;
       }
     }
+  }
+  return removed;
+}
+
+std::vector<std::string> IniDocument::Keys(const std::string& application,
+                                           const std::string& section) const {
+  std::vector<std::string> keys;
+  for (const IniSection& s : sections_) {
+    if (s.application != application || s.name != section) continue;
+    for (const auto& entry : s.values)
+      if (std::find(keys.begin(), keys.end(), entry.first) == keys.end())
+        keys.push_back(entry.first);
+  }
+  return keys;
+}
+
+bool IniDocument::RemoveAll(const std::string& application, const std::string& section) {
+  bool removed = false;
+  for (IniSection& s : sections_) {
+    if (s.application != application || s.name != section) continue;
+    removed = removed || !s.values.empty();
+    s.values.clear();
   }
   return removed;
 }

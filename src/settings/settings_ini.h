@@ -26,6 +26,10 @@ class IniDocument {
            const std::string& value);
   // Every copy of the key; false when there was none. A section left empty is not written.
   bool Remove(const std::string& application, const std::string& section, const std::string& key);
+  // The section's keys, each once, in file order.
+  std::vector<std::string> Keys(const std::string& application, const std::string& section) const;
+  // Every value of the section; false when it held none.
+  bool RemoveAll(const std::string& application, const std::string& section);
 
  private:
   IniSection& SectionFor(const std::string& application, const std::string& name);

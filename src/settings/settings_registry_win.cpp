@@ -14,6 +14,30 @@ std::string SubKey(const std::string& application, const std::string& section) {
   return "Software\\" + application + "\\" + section;
 }
 
+// The section's key, opened wide (see Remove) for `access`; null when it is absent.
+HKEY OpenSection(const std::string& application, const std::string& section, REGSAM access) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(SubKey(application, section)).c_str(), 0,
+                    access, &handle) != ERROR_SUCCESS)
+    return nullptr;
+  return handle;
+}
+
+// Every value name under the key. Gathered before anything is deleted: the indexes of
+// RegEnumValue shift under a deletion, which would skip every second value.
+std::vector<std::wstring> ValueNames(HKEY handle) {
+  std::vector<std::wstring> names;
+  std::vector<wchar_t> name(16384);  // the longest value name the registry allows, and its NUL
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(name.size());
+    const LONG status =
+        RegEnumValueW(handle, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) break;  // ERROR_NO_MORE_ITEMS at the end
+    names.emplace_back(name.data(), length);
+  }
+  return names;
+}
+
 }  // namespace
 
 std::string RegistrySettingsStore::Read(const std::string& application, const std::string& section,
@@ -57,11 +81,26 @@ void RegistrySettingsStore::Write(const std::string& application, const std::str
 // the code page.
 void RegistrySettingsStore::Remove(const std::string& application, const std::string& section,
                                    const std::string& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(SubKey(application, section)).c_str(), 0,
-                    KEY_SET_VALUE, &handle) != ERROR_SUCCESS)
-    return;
+  const HKEY handle = OpenSection(application, section, KEY_SET_VALUE);
+  if (handle == nullptr) return;
   RegDeleteValueW(handle, WideFromUtf8(key).c_str());
+  RegCloseKey(handle);
+}
+
+std::vector<std::string> RegistrySettingsStore::Keys(const std::string& application,
+                                                     const std::string& section) {
+  const HKEY handle = OpenSection(application, section, KEY_QUERY_VALUE);
+  if (handle == nullptr) return {};
+  std::vector<std::string> keys;
+  for (const std::wstring& name : ValueNames(handle)) keys.push_back(Utf8FromWide(name));
+  RegCloseKey(handle);
+  return keys;
+}
+
+void RegistrySettingsStore::RemoveAll(const std::string& application, const std::string& section) {
+  const HKEY handle = OpenSection(application, section, KEY_QUERY_VALUE | KEY_SET_VALUE);
+  if (handle == nullptr) return;
+  for (const std::wstring& name : ValueNames(handle)) RegDeleteValueW(handle, name.c_str());
   RegCloseKey(handle);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/settings_store.h"
 
@@ -19,6 +20,11 @@ class RegistrySettingsStore : public SettingsStore {
   // Deletes the value; the section's key stays, even when it is left empty.
   void Remove(const std::string& application, const std::string& section,
               const std::string& key) override;
+  // Names in UTF-8, as Remove takes them: read wide, whatever the code page.
+  std::vector<std::string> Keys(const std::string& application,
+                                const std::string& section) override;
+  // Every value, the section's key staying, as for Remove.
+  void RemoveAll(const std::string& application, const std::string& section) override;
 };
 
 }  // namespace querlo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace querlo {
 
@@ -21,6 +22,12 @@ class SettingsStore {
   // a word, as a failed Write loses its text.
   virtual void Remove(const std::string& application, const std::string& section,
                       const std::string& key) = 0;
+  // The names of the section's values, each once, in no particular order; none when the
+  // section is absent or cannot be read.
+  virtual std::vector<std::string> Keys(const std::string& application,
+                                        const std::string& section) = 0;
+  // Removes every value of the section, whatever its name; as silent as Remove.
+  virtual void RemoveAll(const std::string& application, const std::string& section) = 0;
 };
 
 }  // namespace querlo

@@ -1,5 +1,6 @@
 #include "suggest/suggest_table.h"
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "suggest/suggest_terms.h"
 
@@ -35,20 +36,11 @@ bool Ignored(std::string_view line) {
   return trimmed.empty() || trimmed[0] == '#';
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-  if (text.size() < start.size()) return false;
-  for (std::size_t i = 0; i < start.size(); ++i) {
-    const char c =
-        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != start[i]) return false;
-  }
-  return true;
-}
-
 // The finding for an address that is there but will not bring suggestions, or an empty kind.
 SuggestFinding AddressFinding(int line, std::string_view address) {
   if (address.empty()) return {};
-  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
+  if (!StartsWithIgnoringAsciiCase(address, "http://") &&
+      !StartsWithIgnoringAsciiCase(address, "https://"))
     return {line, "not-http",
             "The address does not start with http:// or https://, so no suggestions are "
             "fetched from it; give the whole address of the source."};

@@ -51,7 +51,7 @@ void TrayController::Load() {
   // load the bar with no link file, and that load ends the program - under the user's feet if
   // the missing-file message or the chooser is up. So the icon's notifications are dropped
   // until the load has finished, as they are while a menu command runs.
-  const ScopedFlag loading(busy_, busy_);
+  const ScopedFlag loading(busy_);
   s_.window.Hide();
   Update(true);
   s_.ui.PumpEvents();
@@ -139,7 +139,7 @@ void TrayController::ShowBar() {
 }
 
 void TrayController::RightClick() {
-  const ScopedFlag menu_open(s_.globals.suppress_click);
+  const SuppressClicks menu_open(s_.globals.suppress_click);
   s_.ui.PumpEvents();
   // Asking loads the bar when it is not loaded yet, and the load shows it.
   menu_.SetEnabled(MenuItem::Hide, s_.bar.Visible());

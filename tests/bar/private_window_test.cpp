@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line_split.h"
+
 namespace querlo {
 namespace {
 
@@ -125,6 +127,16 @@ TEST(PrivateWindow, RefusesAddressesABrowserWouldMisread) {
       {"https://a.example/?q=\u00e9\u00a0\u0100", false},  // U+00A0 is no control
       {"-private-window", true},
       {"--user-data-dir=C:\\x", true},
+      {"mailto:a@b.example", false},
+      {"view-source+x.2:y", false},  // letters, digits, "+", "-" and "." after the first letter
+      {"/incognito", true},          // a switch to Chromium on Windows
+      {"//a.example/", true},
+      {"a.example/?q=x", true},  // no colon at all
+      {"a.example/?q=x:y", true},
+      {"1http://a.example/", true},
+      {"+http://a.example/", true},
+      {":a.example", true},
+      {"", true},
       {"https://a.example/?q=a\nb", true},
       {"https://a.example/?q=a\rb", true},
       {std::string("https://a.example/?q=\0", 22), true},
@@ -134,6 +146,8 @@ TEST(PrivateWindow, RefusesAddressesABrowserWouldMisread) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RefuseAddress(c.address).has_value(), c.refused) << testing::PrintToString(c.address);
+  EXPECT_EQ(RefuseAddress("-x").value_or(""),
+            "The address begins with '-', which the browser would take for an option; not opened.");
 }
 
 TEST(PrivateWindow, PlansALaunchOrSaysWhyNot) {
@@ -158,6 +172,7 @@ TEST(PrivateWindow, PlansALaunchOrSaysWhyNot) {
        "iexplore.exe"},
       {"\"" + edge + "\" %1", "-x", PrivatePlanKind::kRefused, "", "", "'-'"},
       {std::nullopt, "https://a.example/\t", PrivatePlanKind::kRefused, "", "", "control"},
+      {"\"" + edge + "\" %1", "/incognito", PrivatePlanKind::kRefused, "", "", "scheme"},
   };
   for (const Case& c : cases) {
     const PrivateWindowPlan plan = PlanPrivateWindow(c.open_command, c.address);

@@ -63,6 +63,7 @@ TEST(SearchHistory, KeepsMostRecentFirstWithoutRepeatsUpToTheLimit) {
       {"the oldest goes over the limit", "2", {"a", "b", "c"}, {"c", "b"}},
       {"a repeat at the limit drops nothing", "2", {"a", "b", "a"}, {"a", "b"}},
       {"blank texts are not kept", "", {"a", "", "   ", "b"}, {"b", "a"}},
+      {"a tab is searched, so kept", "", {"\t"}, {"\t"}},  // GO trims spaces only
       {"kept as typed", "", {"!w  Rome, 10 "}, {"!w  Rome, 10 "}},
       {"0 keeps nothing", "0", {"a", "b"}, {}},
   };
@@ -117,16 +118,83 @@ TEST(SearchHistory, ReadsOnlyUpToTheFirstGap) {
   EXPECT_EQ(history.Entries(), (Strings{"b", "a"}));
 }
 
-TEST(SearchHistory, ClearRemovesEveryStoredValue) {
-  fakes::FakeSettings settings;
-  StoreHistory(settings, {"c", "b", "a"});
-  SearchHistory history(settings);
-  history.Load();
-  history.Clear();
-  EXPECT_TRUE(history.Entries().empty());
-  EXPECT_EQ(HistoryValues(settings), 0);
-  history.Add("d");
-  EXPECT_EQ(Stored(settings), Strings{"d"});
+// Values of the section beside "1" to "N": left by a Clear cut short, by a gap, or by hand.
+struct Leftovers {
+  const char* name;
+  Strings stored;  // "1", "2", ... with "" for a missing value
+  Strings others;  // names of further values
+  Strings shown;
+};
+const Leftovers kLeftovers[] = {
+    {"a gap", {"b", "", "a"}, {}, {"b"}},
+    {"no 1: a Clear cut short", {"", "c", "b", "a"}, {}, {}},
+    {"other names", {"b", "a"}, {"x", "01", "+3", "3 ", "", "1001"}, {"b", "a"}},
+    {"past the most ever kept", {"a"}, {"1000", "1001", "99999999999999999999"}, {"a"}},
+};
+
+void StoreLeftovers(fakes::FakeSettings& settings, const Leftovers& c) {
+  for (std::size_t i = 0; i < c.stored.size(); ++i)
+    if (!c.stored[i].empty())
+      settings.values[{kHistorySection, std::to_string(i + 1)}] = c.stored[i];
+  for (const std::string& name : c.others) settings.values[{kHistorySection, name}] = "left";
+}
+
+// What is not shown is removed, or it would come back once searches fill the gap.
+TEST(SearchHistory, LoadRemovesEveryValueItDoesNotShow) {
+  for (const Leftovers& c : kLeftovers) {
+    fakes::FakeSettings settings;
+    StoreLeftovers(settings, c);
+    SearchHistory history(settings);
+    history.Load();
+    EXPECT_EQ(history.Entries(), c.shown) << c.name;
+    EXPECT_EQ(HistoryValues(settings), static_cast<int>(c.shown.size())) << c.name;
+    history.Add("y");
+    history.Add("z");
+    SearchHistory restarted(settings);
+    restarted.Load();
+    Strings expected{"z", "y"};
+    expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+    EXPECT_EQ(restarted.Entries(), expected) << c.name;
+  }
+}
+
+TEST(SearchHistory, ClearRemovesEveryValueWhateverItsName) {
+  for (const Leftovers& c : kLeftovers) {
+    fakes::FakeSettings settings;
+    StoreLeftovers(settings, c);
+    SearchHistory history(settings);
+    history.Clear();  // before Load too: a Clear sees the store, not only what was shown
+    EXPECT_TRUE(history.Entries().empty()) << c.name;
+    EXPECT_EQ(HistoryValues(settings), 0) << c.name;
+    history.Add("d");
+    EXPECT_EQ(Stored(settings), Strings{"d"}) << c.name;
+  }
+}
+
+// A store that stops removing after a few values, as a Clear stops at a log-off or a kill.
+class CutShortSettings : public fakes::FakeSettings {
+ public:
+  explicit CutShortSettings(int allowed) : removals_left_(allowed) {}
+  void Remove(const std::string& app, const std::string& section, const std::string& key) override {
+    if (removals_left_-- > 0) FakeSettings::Remove(app, section, key);
+  }
+  int removals_left_;
+};
+
+TEST(SearchHistory, AClearCutShortShowsNothingAfterwardsAndTheRestGoesAtTheNextLoad) {
+  for (int removals = 0; removals <= 3; ++removals) {
+    CutShortSettings settings(removals);
+    StoreHistory(settings, {"c", "b", "a"});
+    SearchHistory history(settings);
+    history.Load();
+    history.Clear();
+    settings.removals_left_ = 1000;  // the next session
+    SearchHistory restarted(settings);
+    restarted.Load();
+    const Strings expected = removals == 0 ? Strings{"c", "b", "a"} : Strings{};
+    EXPECT_EQ(restarted.Entries(), expected) << removals;
+    EXPECT_EQ(HistoryValues(settings), static_cast<int>(expected.size())) << removals;
+  }
 }
 
 // A search moves only the entries before the old place of its text: the rest stay written.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "settings/settings_file.h"
 
@@ -110,6 +111,23 @@ TEST_F(SettingsFile, RemoveTakesOutTheValueAndLeavesTheRest) {
   EXPECT_EQ(FileText(), "[Querlo/History]\n2=b\n\n[Querlo/System]\n1=kept\n");
   store.Remove(kAppName, "History", "2");
   EXPECT_EQ(FileText(), "[Querlo/System]\n1=kept\n");  // an emptied section goes
+  EXPECT_EQ(StrayFiles(), 0);
+}
+
+TEST_F(SettingsFile, ListsAndRemovesEveryValueOfASectionWhateverItsName) {
+  FileSettingsStore store(path_);
+  EXPECT_TRUE(store.Keys(kAppName, "History").empty());  // no file
+  store.RemoveAll(kAppName, "History");                  // none is made
+  EXPECT_FALSE(fs::exists(path_));
+
+  PutFile(
+      "[Querlo/History]\n1=a\n3=c\nx\\=y=d\n1=again\n\n[Querlo/System]\n1=kept\n\n"
+      "[Other/History]\n1=other\n\n[Querlo/History]\n=empty name\n");
+  EXPECT_EQ(store.Keys(kAppName, "History"), (std::vector<std::string>{"1", "3", "x=y", ""}));
+  EXPECT_EQ(store.Keys(kAppName, "Nothing"), std::vector<std::string>{});
+  store.RemoveAll(kAppName, "History");
+  EXPECT_TRUE(store.Keys(kAppName, "History").empty());
+  EXPECT_EQ(FileText(), "[Querlo/System]\n1=kept\n\n[Other/History]\n1=other\n");
   EXPECT_EQ(StrayFiles(), 0);
 }
 

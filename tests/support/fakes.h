@@ -347,6 +347,17 @@ class FakeSettings : public SettingsStore {
     removals.push_back(section + "/" + key);
   }
   std::vector<std::string> removals;  // "section/key", in order
+  std::vector<std::string> Keys(const std::string& app, const std::string& section) override {
+    std::vector<std::string> keys;
+    if (app != kAppName) return keys;
+    for (const auto& [name, text] : values)
+      if (std::get<0>(name) == section) keys.push_back(std::get<1>(name));
+    return keys;
+  }
+  // Value by value, through Remove, as the registry does it.
+  void RemoveAll(const std::string& app, const std::string& section) override {
+    for (const std::string& key : Keys(app, section)) Remove(app, section, key);
+  }
 
   bool Has(const std::string& section, const std::string& key) const {
     return values.count({section, key}) != 0;

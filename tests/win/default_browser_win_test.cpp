@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/command_line_split.h"
 #include "bar/private_window.h"
 #include "platform/default_browser_win.h"
 

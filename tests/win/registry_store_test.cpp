@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "settings/setting_values.h"
 #include "settings/settings_registry_win.h"
@@ -16,7 +18,7 @@ class RegistryStore : public ::testing::Test {
   const std::string root_ = "Software\\" + app_;
 
   void TearDown() override {
-    for (const char* section : {"System", "Horizontal", "Vertical"})
+    for (const char* section : {"System", "Horizontal", "Vertical", "History"})
       RegDeleteKeyA(HKEY_CURRENT_USER, (root_ + "\\" + section).c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, root_.c_str());
   }
@@ -98,6 +100,29 @@ TEST_F(RegistryStore, RemoveDeletesOneValue) {
   store_.Remove(app_, "System", "1");  // gone already
   EXPECT_EQ(store_.Read(app_, "System", "1", "gone"), "gone");
   EXPECT_EQ(store_.Read(app_, "System", "2", "gone"), "blue moon");
+}
+
+// Every value, of any name and type; the values of other sections stay.
+TEST_F(RegistryStore, ListsAndRemovesEveryValueOfASectionWhateverItsName) {
+  EXPECT_TRUE(store_.Keys(app_, "History").empty());  // no key at all
+  store_.RemoveAll(app_, "History");
+
+  std::vector<std::string> names;
+  for (int i = 1; i <= 30; i += 2) names.push_back(std::to_string(i));  // gaps between
+  names.insert(names.end(), {"x", "01", "Z\u00fcrich \u6771\u4eac", std::string(300, 'n')});
+  for (const std::string& name : names) store_.Write(app_, "History", name, "left");
+  PutRaw("History", "dword", REG_DWORD, std::string("\x10\x00\x00\x00", 4));
+  names.push_back("dword");
+  store_.Write(app_, "System", "1", "kept");
+
+  std::vector<std::string> keys = store_.Keys(app_, "History");
+  std::sort(keys.begin(), keys.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(keys, names);
+
+  store_.RemoveAll(app_, "History");
+  EXPECT_TRUE(store_.Keys(app_, "History").empty());
+  EXPECT_EQ(store_.Read(app_, "System", "1", "gone"), "kept");
 }
 
 }  // namespace
