@@ -11,7 +11,6 @@ namespace querlo::cli {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
 // Consoles before Windows 8 refuse a single write of more than about 64 KiB.
 constexpr DWORD kConsoleChunk = 8 * 1024;
 
@@ -19,8 +18,7 @@ bool IsHighSurrogate(wchar_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
 }
 
-}  // namespace
-
+// How many bytes at the end of `text` begin a UTF-8 character that is not finished there.
 std::size_t UnfinishedUtf8(const char* text, std::size_t size) {
   for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
     const auto byte = static_cast<unsigned char>(text[size - back]);
@@ -33,7 +31,11 @@ std::size_t UnfinishedUtf8(const char* text, std::size_t size) {
   return 0;
 }
 
-HandleBuffer::HandleBuffer(HANDLE handle) : handle_(handle), buffer_(kBufferBytes) {
+}  // namespace
+
+HandleBuffer::HandleBuffer(HANDLE handle, std::size_t bytes)
+    // Room for an unfinished character kept back (3 bytes) and one more byte at least.
+    : handle_(handle), buffer_(std::max<std::size_t>(bytes, 4)) {
   DWORD mode = 0;
   console_ = handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
   setp(buffer_.data(), buffer_.data() + buffer_.size());

@@ -12,12 +12,10 @@
 
 namespace querlo::cli {
 
-// How many bytes at the end of `text` begin a UTF-8 character that is not finished there.
-std::size_t UnfinishedUtf8(const char* text, std::size_t size);
-
 class HandleBuffer : public std::streambuf {
  public:
-  explicit HandleBuffer(HANDLE handle);
+  // `bytes`: how much is gathered before it is written.
+  explicit HandleBuffer(HANDLE handle, std::size_t bytes = 64 * 1024);
   // Writes what is left, an unfinished character too (as U+FFFD on a console).
   ~HandleBuffer() override;
   HandleBuffer(const HandleBuffer&) = delete;
