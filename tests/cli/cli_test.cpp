@@ -364,11 +364,11 @@ TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
   EXPECT_EQ(Binary({"--version"}).out, "2.1\n");
 }
 
-// What a stand-in opener was handed, once it has a whole line: on Windows the shell starts
-// the browser (here Wine's, which calls xdg-open) and returns without waiting for it.
+// What a stand-in opener was handed, once it has a whole line (30 s at most): on Windows the
+// shell starts the browser (here Wine's, which calls xdg-open) and returns without waiting.
 std::string Opened(const std::string& log) {
   std::string opened = Slurp(log);
-  for (int tries = 0; OnWindows() && tries < 200 && (opened.empty() || opened.back() != '\n');
+  for (int tries = 0; OnWindows() && tries < 600 && (opened.empty() || opened.back() != '\n');
        ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     opened = Slurp(log);
