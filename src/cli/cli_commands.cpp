@@ -15,7 +15,6 @@
 #include "cli/cli_urls.h"
 #include "globals.h"
 #include "links/bar_members.h"
-#include "links/legacy_code_page_iconv.h"
 #include "links/link_check.h"
 #include "links/link_reader.h"
 #include "links/list_items.h"
@@ -232,7 +231,7 @@ constexpr const char* kHelp =
     "list, where item 0 is \"UP TO CATEGORIES\". TERMS are joined with single blanks. With no\n"
     "terms, --yes or --no answers the question about empty terms; else it is asked on the\n"
     "terminal, or answered Yes when there is none. --open also opens the address with\n"
-    "xdg-open.\n"
+    "xdg-open, or on Windows in the default browser.\n"
     "A word !KEY at the start or the end of TERMS sends url to the engine whose name ends in\n"
     "\" !KEY\" (in any case), whatever the picks, which it then does not need; the word is taken\n"
     "out of the terms. A !word that no engine has is an ordinary term.\n"
@@ -265,14 +264,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kVersion << '\n';
     return 0;
   }
-  const auto legacy = IconvCodePage::Open(options.legacy_code_page);
+  const auto legacy = OpenLegacyCodePage(options.legacy_code_page);
   if (!legacy) {
     err << "querlo-links: no converter for code page " << options.legacy_code_page << '\n'
         << kUsage;
     return 2;
   }
-  if (options.command == Command::Suggest) return Suggest(options, out, err, *legacy);
-  if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err);
+  if (options.command == Command::Suggest) return Suggest(options, out, err, files, *legacy);
+  if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err, files);
   Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:
@@ -294,8 +293,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            std::istream& in, bool interactive) {
-  const StdFileSystem files;
-  return RunCli(args, out, err, in, interactive, files);
+  return RunCli(args, out, err, in, interactive, Files());
 }
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -1,12 +1,34 @@
 // What the command-line companion needs of its operating system, kept apart from the rest.
+// Every text that crosses this line is UTF-8, whatever the system's own code pages are.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "links/link_text.h"
+#include "platform/file_system.h"
 
 namespace querlo::cli {
 
+// The arguments after the program's name.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// Standard output and standard error. What is written to them must be flushed before the
+// program ends.
+std::ostream& StandardOutput();
+std::ostream& StandardError();
+
 // True when standard input is an interactive terminal, so a question can be asked there.
 bool StdinIsTerminal();
+
+// Files by their paths as given on the command line, read as the bar reads them.
+const FileSystem& Files();
+
+// The converter of legacy text in code page `number` (1252, 932, ...) to UTF-8; null when
+// the system has none.
+std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number);
 
 // Opens the address with the desktop's opener, started directly with the address as its one
 // argument (never through a shell, so no character of the address is interpreted). Returns

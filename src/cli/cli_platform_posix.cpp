@@ -4,16 +4,39 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "cli/cli_platform.h"
+#include "links/legacy_code_page_iconv.h"
 
 extern char** environ;
 
 namespace querlo::cli {
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::ostream& StandardOutput() {
+  return std::cout;
+}
+
+std::ostream& StandardError() {
+  return std::cerr;
+}
+
 bool StdinIsTerminal() {
   return ::isatty(STDIN_FILENO) == 1;
+}
+
+const FileSystem& Files() {
+  static const StdFileSystem files;
+  return files;
+}
+
+std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
+  return IconvCodePage::Open(number);
 }
 
 std::string OpenWithDesktop(const std::string& address) {

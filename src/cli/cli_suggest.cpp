@@ -72,11 +72,11 @@ std::optional<Engine> FindEngine(Session& r, const Options& options, int& status
   }
 }
 
-std::optional<suggest::SuggestTable> LoadTable(const Options& options, std::ostream& err) {
+std::optional<suggest::SuggestTable> LoadTable(const Options& options, std::ostream& err,
+                                               const FileSystem& files) {
   if (!options.suggest_file) return suggest::SuggestTable();
   std::string text;
-  const ReadResult read =
-      StdFileSystem().Read(*options.suggest_file, suggest::kMaxSuggestFileBytes, text);
+  const ReadResult read = files.Read(*options.suggest_file, suggest::kMaxSuggestFileBytes, text);
   if (read == ReadResult::Done) return suggest::SuggestTable(suggest::ReadSuggestText(text));
   err << "querlo-links: cannot read " << *options.suggest_file
       << (read == ReadResult::TooLarge ? " (larger than 1 MiB)" : "") << '\n';
@@ -96,15 +96,14 @@ void Print(const Options& options, const Engine& engine, const std::string& requ
 
 }  // namespace
 
-int Suggest(const Options& options, std::ostream& out, std::ostream& err,
+int Suggest(const Options& options, std::ostream& out, std::ostream& err, const FileSystem& files,
             const LegacyCodePage& legacy) {
   std::istringstream no_input;
-  const StdFileSystem files;
   Session session(options, err, no_input, false, files, legacy);
   int status = 1;  // when no engine is found
   const std::optional<Engine> engine = FindEngine(session, options, status);
   if (!engine) return status;
-  const auto table = LoadTable(options, err);
+  const auto table = LoadTable(options, err, files);
   if (!table) return 1;
   const auto address = table->AddressFor(engine->url_template);
   // As in the bar: no source, or nothing typed, and nothing is sent.
@@ -124,10 +123,10 @@ int Suggest(const Options& options, std::ostream& out, std::ostream& err,
   return 0;
 }
 
-int CheckSuggest(const Options& options, std::ostream& out, std::ostream& err) {
+int CheckSuggest(const Options& options, std::ostream& out, std::ostream& err,
+                 const FileSystem& files) {
   std::string text;
-  const ReadResult read =
-      StdFileSystem().Read(options.link_file, suggest::kMaxSuggestFileBytes, text);
+  const ReadResult read = files.Read(options.link_file, suggest::kMaxSuggestFileBytes, text);
   if (read != ReadResult::Done) {
     err << "querlo-links: cannot read " << options.link_file
         << (read == ReadResult::TooLarge ? " (larger than 1 MiB, so it is not read at all)" : "")

@@ -5,13 +5,15 @@
 #include <iosfwd>
 
 #include "links/link_text.h"
+#include "platform/file_system.h"
 
 namespace querlo::cli {
 
 struct Options;
 
-int Suggest(const Options& options, std::ostream& out, std::ostream& err,
+int Suggest(const Options& options, std::ostream& out, std::ostream& err, const FileSystem& files,
             const LegacyCodePage& legacy);
-int CheckSuggest(const Options& options, std::ostream& out, std::ostream& err);
+int CheckSuggest(const Options& options, std::ostream& out, std::ostream& err,
+                 const FileSystem& files);
 
 }  // namespace querlo::cli

@@ -63,6 +63,11 @@ class StdFileSystem : public FileSystem {
                   std::string& bytes) const override;
   ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
                          FileStamp& stamp) const override;
+
+ protected:
+  // A C library descriptor open for reading, or -1. Here the path goes to the C library as it
+  // is: on Windows, in the process's ANSI code page.
+  virtual int OpenForReading(const std::string& path) const;
 };
 
 }  // namespace querlo

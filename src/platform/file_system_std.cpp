@@ -21,7 +21,7 @@ namespace {
 
 #ifdef _WIN32
 using Stat = struct _stati64;
-int OpenForReading(const std::string& path) {
+int OpenNative(const std::string& path) {
   return ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
 }
 int StatOpen(int file, Stat& info) {
@@ -47,7 +47,7 @@ std::int64_t WriteSeconds(const Stat& info) {
 using Stat = struct stat;
 // Non-blocking, so that opening a FIFO with no writer returns at once; for an ordinary file
 // the flag changes nothing.
-int OpenForReading(const std::string& path) {
+int OpenNative(const std::string& path) {
   return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 int StatOpen(int file, Stat& info) {
@@ -138,6 +138,10 @@ ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileS
 bool StdFileSystem::Exists(const std::string& path) const {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int StdFileSystem::OpenForReading(const std::string& path) const {
+  return OpenNative(path);
 }
 
 ReadResult StdFileSystem::Read(const std::string& path, std::uint64_t max_bytes,

@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "build_settings.h"
@@ -15,6 +19,7 @@
 #include "cli/cli_output.h"
 #include "platform/file_system.h"
 #include "shell_text.h"
+#include "suggest_server.h"
 
 namespace querlo::cli {
 namespace {
@@ -31,26 +36,57 @@ struct Outcome {
   std::string out, err;
 };
 
-// In-process, with standard input answering the question when `interactive`.
-Outcome Cli(const std::vector<std::string>& args, const std::string& typed = "",
-            bool interactive = false) {
-  std::ostringstream out, err;
-  std::istringstream in(typed);
-  const int status = RunCli(args, out, err, in, interactive);
-  return {status, out.str(), err.str()};
-}
-
 using testing_shell::Quote;
 using testing_shell::Slurp;
 
+// The program the cases run. By default the Linux build: in-process (Cli) and as the built
+// binary (Binary). With QUERLO_LINKS_EXE naming querlo-links.exe (scripts/test.d/35-cli-win.sh),
+// every case runs that program under the Wine loader QUERLO_WINE, with the same expectations.
+const std::string& WindowsProgram() {
+  static const std::string exe =
+      std::getenv("QUERLO_LINKS_EXE") ? std::getenv("QUERLO_LINKS_EXE") : "";
+  return exe;
+}
+bool OnWindows() {
+  return !WindowsProgram().empty();
+}
+
+// A host path as the Windows program names it: Wine's drive Z: is the host's root. Every
+// argument that begins with '/' is such a path.
+std::string WindowsPath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 // The built binary, with no terminal on standard input; `to_out` replaces the redirection of
-// standard output to a file.
+// standard output to a file. On Windows the paths in its messages are given back in the host's
+// form.
 Outcome Binary(const std::vector<std::string>& args, const std::string& env = "",
                const std::string& to_out = "") {
   // CTest runs the tests in parallel processes: each needs files of its own.
   const std::string dir = ::testing::TempDir() + "querlo-cli-" + std::to_string(::getpid()) + ".";
   std::string command = env + " " + Quote(QUERLO_LINKS_BIN);
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  std::vector<std::pair<std::string, std::string>> paths;
+  if (OnWindows()) {
+    // Wine makes the Windows command line from the arguments in the Unix locale's character
+    // set; Windows has no such step, so the locale is fixed to UTF-8 here.
+    command = env + " LC_ALL=C.UTF-8 " + Quote(std::getenv("QUERLO_WINE")) + " " +
+              Quote(WindowsProgram());
+  }
+  for (const std::string& arg : args) {
+    std::string given = arg;
+    if (OnWindows() && !arg.empty() && arg[0] == '/') {
+      given = WindowsPath(arg);
+      paths.emplace_back(given, arg);
+    }
+    command += " " + Quote(given);
+  }
   command += " </dev/null " + (to_out.empty() ? ">" + Quote(dir + "cli.out") : to_out) + " 2>" +
              Quote(dir + "cli.err");
   const int raw = std::system(command.c_str());
@@ -58,8 +94,39 @@ Outcome Binary(const std::vector<std::string>& args, const std::string& env = ""
                   Slurp(dir + "cli.err")};
   std::remove((dir + "cli.out").c_str());
   std::remove((dir + "cli.err").c_str());
+  for (const auto& [windows, host] : paths) {
+    ReplaceAll(outcome.out, windows, host);
+    ReplaceAll(outcome.err, windows, host);
+  }
   return outcome;
 }
+
+// In-process, with standard input answering the question when `interactive`; on Windows the
+// program, which has no terminal here.
+Outcome Cli(const std::vector<std::string>& args, const std::string& typed = "",
+            bool interactive = false) {
+  if (OnWindows()) return Binary(args);
+  std::ostringstream out, err;
+  std::istringstream in(typed);
+  const int status = RunCli(args, out, err, in, interactive);
+  return {status, out.str(), err.str()};
+}
+
+// A link file of the test's own, removed at the end.
+class TempLinkFile {
+ public:
+  explicit TempLinkFile(const std::string& bytes)
+      : path_(::testing::TempDir() + "querlo-links-" + std::to_string(::getpid()) + "-" +
+              std::to_string(count_++) + ".txt") {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~TempLinkFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  std::string path_;
+};
 
 TEST(QuerloLinks, ListsTheElevenLineExample) {
   const Outcome categories = Cli({"categories", kEleven});
@@ -159,6 +226,7 @@ TEST(QuerloLinks, AsksAboutEmptyTerms) {
       {{}, "\n", true, "find?q=\n"},
   };
   for (const Case& c : cases) {
+    if (c.interactive && OnWindows()) continue;  // the runner has no terminal to give it
     std::vector<std::string> args = {"url",       kTemplates, "--category",
                                      "Templates", "--engine", "one"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -296,6 +364,18 @@ TEST(QuerloLinksBinary, ExitStatusesAndStreams) {
   EXPECT_EQ(Binary({"--version"}).out, "2.1\n");
 }
 
+// What a stand-in opener was handed, once it has a whole line (30 s at most): on Windows the
+// shell starts the browser (here Wine's, which calls xdg-open) and returns without waiting.
+std::string Opened(const std::string& log) {
+  std::string opened = Slurp(log);
+  for (int tries = 0; OnWindows() && tries < 600 && (opened.empty() || opened.back() != '\n');
+       ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    opened = Slurp(log);
+  }
+  return opened;
+}
+
 TEST(QuerloLinksBinary, OpensTheAddressWithoutAShell) {
   // A stand-in opener that records its arguments, one per line.
   const std::string dir = ::testing::TempDir() + "querlo-open-" + std::to_string(::getpid()) + "/";
@@ -309,12 +389,17 @@ TEST(QuerloLinksBinary, OpensTheAddressWithoutAShell) {
   }
   ::chmod((dir + "xdg-open").c_str(), 0755);
   const std::string env = "PATH=" + Quote(dir) + ":\"$PATH\"";
-  const Outcome run = Binary({"url", kEleven, "--category", "Web", "--engine", "Lister", "--open",
+  // A web address, which Windows hands to the browser; the Linux opener takes anything.
+  TempLinkFile web("Web\r\nSite|||https://s.example/?k=|1|&n=|2|---\r\n");
+  const Outcome run = Binary({"url", web.path(), "--category", "Web", "--engine", "Site", "--open",
                               "--", "a;b $(touch marker)|c", "`x`"},
                              env);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "list?k=a;b+$(touch+marker)|c+`x`&n=\n");
-  EXPECT_EQ(Slurp(log), "list?k=a;b+$(touch+marker)|c+`x`&n=\n");  // one argument, verbatim
+  EXPECT_EQ(run.out, "https://s.example/?k=a;b+$(touch+marker)|c+`x`&n=\n");
+  // One argument, verbatim; but Wine's hand-off to the browser escapes | and ` as %7C and
+  // %60, as a browser sends them anyway.
+  EXPECT_EQ(Opened(log),
+            OnWindows() ? "https://s.example/?k=a;b+$(touch+marker)%7Cc+%60x%60&n=\n" : run.out);
 
   std::ofstream failing(dir + "xdg-open");
   failing << "#!/bin/sh\nexit 3\n";
@@ -323,7 +408,14 @@ TEST(QuerloLinksBinary, OpensTheAddressWithoutAShell) {
       Binary({"url", kEleven, "--category", "Web", "--engine", "Finder", "--open", "x"}, env);
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, "find?q=x\n");
-  EXPECT_EQ(failed.err, "querlo-links: xdg-open failed with exit status 3\n");
+  // Windows cannot see how the browser ends; it refuses what names neither a file nor a web
+  // address, with an error number that differs between its versions.
+  if (OnWindows())
+    EXPECT_EQ(failed.err.rfind("querlo-links: the address could not be handed to the browser", 0),
+              0u)
+        << failed.err;
+  else
+    EXPECT_EQ(failed.err, "querlo-links: xdg-open failed with exit status 3\n");
   std::remove(log.c_str());
   std::remove((dir + "xdg-open").c_str());
   ::rmdir(dir.c_str());
@@ -346,22 +438,6 @@ TEST(QuerloLinksBinary, UnreadableFile) {
   EXPECT_EQ(engines.out, "");
   if (path != "/proc/self/mem") std::remove(path.c_str());
 }
-
-// A link file of the test's own, removed at the end.
-class TempLinkFile {
- public:
-  explicit TempLinkFile(const std::string& bytes)
-      : path_(::testing::TempDir() + "querlo-links-" + std::to_string(::getpid()) + "-" +
-              std::to_string(count_++) + ".txt") {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempLinkFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  static inline int count_ = 0;
-  std::string path_;
-};
 
 TEST(QuerloLinksBinary, OutputThatCannotBeWrittenIsAFailure) {
   for (const std::string to_out : {">/dev/full", ">&-"}) {
@@ -468,6 +544,7 @@ class CountingFiles : public StdFileSystem {
 
 // The templates of --json come from one more reading of the file, however many engines.
 TEST(QuerloLinks, EnginesJsonReadsTheFileAsOftenForAnyNumberOfEngines) {
+  if (OnWindows()) GTEST_SKIP() << "counts the readings of the library, in-process";
   std::vector<int> reads;
   for (const int engines : {1, 40}) {
     std::string bytes = "Web\r\n";
@@ -720,6 +797,89 @@ TEST(QuerloLinksUrls, PrintsTheAddressesOfTheWholeCategory) {
       EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
     EXPECT_EQ(run.status, c.status);
   }
+}
+
+}  // namespace
+}  // namespace querlo::cli
+
+namespace querlo::cli {
+namespace {
+
+// Texts beyond ASCII pass whole, whatever the system's code pages: a UTF-8 file's Greek and
+// CJK items printed to a file as the same bytes, a path under a Cyrillic folder, Greek, CJK
+// and Cyrillic arguments.
+TEST(QuerloLinksBinary, TextsBeyondAsciiPassWhole) {
+  const std::string dir = ::testing::TempDir() + "querlo-Папка-" + std::to_string(::getpid()) + "/";
+  ::mkdir(dir.c_str(), 0755);
+  const std::string links = dir + "Ссылки.txt", other = dir + "Заметки.txt";
+  std::ofstream(links, std::ios::binary)
+      << "Ελληνικά\r\nΒικιπαίδεια|||https://el.example/?q=|1|---Εγκυκλοπαίδεια\r\n\r\n"
+         "中文\r\n百科|||https://zh.example/?q=|1|&r=|2|---百科全书\r\n";
+  std::ofstream(other, std::ios::binary) << "Όχι αρχείο συνδέσμων\r\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {{"categories", links}, 0, "Querlo Home Page\nΕλληνικά\n中文\n", ""},
+      {{"engines", links, "--category", "中文"}, 0, "百科\t百科全书\n", ""},
+      {{"url", links, "--category", "Ελληνικά", "--engine", "Βικιπαίδεια", "--", "Αθήνα"},
+       0,
+       "https://el.example/?q=Αθήνα\n",
+       ""},
+      {{"url", links, "--category-at", "2", "--engine-at", "1", "--", "東京,", "Москва"},
+       0,
+       "https://zh.example/?q=東京&r=Москва\n",
+       ""},
+      {{"categories", links, "--json"},
+       0,
+       R"({"categories":[{"index":0,"name":"Querlo Home Page"},{"index":1,"name":"Ελληνικά"},)"
+       R"({"index":2,"name":"中文"}]})"
+       "\n",
+       ""},
+      {{"categories", other},
+       1,
+       "Querlo Home Page\n",
+       "Querlo: " + other + " does not appear to be a Querlo link file\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Binary(c.args);  // standard output goes to a file
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+  std::remove(links.c_str());
+  std::remove(other.c_str());
+  ::rmdir(dir.c_str());
+}
+
+// The suggestion source asked as the bar asks it, through libcurl on Linux and WinHTTP on
+// Windows: the same limits, messages and exit statuses, and the terms sent as UTF-8.
+TEST(QuerloLinksBinary, AsksTheSuggestionSource) {
+  const fakes::SuggestServer server(4);  // /slow answers after 4 s, past the 2 s limit
+  const TempLinkFile links("Web\r\nLocal !l|||https://local.example/?q=|1|---\r\n");
+  const struct {
+    std::string route, terms;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"good", "Αθήνα", 0, "Αθήναich\nΑθήναichsee\n", ""},
+      {"slow", "x", 1, "", "did not answer within 2 seconds"},
+      {"huge", "x", 1, "", "larger than 64 KiB"},
+      {"error", "x", 1, "", "HTTP status 500"},
+  };
+  for (const auto& c : cases) {
+    const TempLinkFile table("https://local.example/|||" + server.Address(c.route) + "\r\n");
+    const Outcome run =
+        Binary({"suggest", links.path(), "--suggest-file", table.path(), "--", "!l", c.terms});
+    EXPECT_EQ(run.status, c.status) << c.route << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.route;
+    if (c.err.empty())
+      EXPECT_EQ(run.err, "") << c.route;
+    else
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.route << ": " << run.err;
+  }
+  EXPECT_EQ(server.Requests().at(0), "GET /good?q=%CE%91%CE%B8%CE%AE%CE%BD%CE%B1 HTTP/1.1");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# querlo-links.exe, as the release archive ships it:
+#   1. the archive holds both programs, Main.txt and README.txt; each program is 32-bit, of the
+#      right subsystem, and imports Windows' own DLLs only;
+#   2. the companion's table of cases (tests/cli) runs against it under Wine, with the
+#      expectations and fixture files of the Linux build. The Linux test program drives it:
+#      stage 10's build (build/linux-asan) supplies cli_tests.
+set -euo pipefail
+cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+linux=build/linux-asan
+
+fail() {
+  echo "35-cli-win: FAILED: $*" >&2
+  exit 1
+}
+check() {
+  [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
+  echo "35-cli-win: ok: $1"
+}
+
+zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
+  fail "scripts/dist.sh did not make the archive"
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/querlo-cli-win.XXXXXX")
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q -o "$zip_path" -d "$unpacked" || fail "cannot unpack $zip_path"
+check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
+  "Main.txt README.txt querlo-links.exe querlo.exe "
+for program in querlo.exe:'Windows GUI' querlo-links.exe:'Windows CUI'; do
+  exe=$unpacked/${program%%:*} subsystem=${program#*:}
+  headers=$("$RIG_OBJDUMP" -p "$exe") || fail "cannot read the headers of $exe"
+  grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q "Subsystem.*($subsystem)" <<<"$headers" ||
+    fail "${program%%:*} is no 32-bit program of the $subsystem subsystem"
+  foreign=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' |
+    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|ole32|winhttp)\.dll$' ||
+    true)
+  check "${program%%:*} imports Windows' own DLLs only" "$foreign" ""
+done
+grep -q '^## querlo-links' "$unpacked/README.txt" || fail "README.txt has no querlo-links section"
+
+cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUERLO_SANITIZE=ON -DQUERLO_BENCH=ON \
+  >/dev/null || fail "configuring $linux"
+cmake --build "$linux" -j "${QUERLO_JOBS:-2}" --target cli_tests || fail "building cli_tests"
+[ -x "$RIG_WINE" ] || fail "$RIG_WINE is missing (scripts/install-deps.sh windows)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  scripts/wine-rig.sh run -- env QUERLO_LINKS_EXE="$unpacked/querlo-links.exe" \
+  QUERLO_WINE="$RIG_WINE" "$linux/tests/cli/cli_tests" ||
+  fail "the table of cases against querlo-links.exe"
+echo "35-cli-win: the table of cases passes against querlo-links.exe"
