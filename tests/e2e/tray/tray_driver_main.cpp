@@ -55,9 +55,7 @@ using namespace querlo;
 using e2e::Check;
 using e2e::Text;
 
-// Generous: a start of the 32-bit program under emulation on a busy machine can take seconds,
-// and a wait that is met returns at once.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = e2e::kStateWaitMs) {
   return e2e::WaitFor(condition, milliseconds);
 }
 
@@ -211,12 +209,16 @@ VOID CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR data, LRESULT result) {
 
 enum class Offer { kAnswered, kOpenedWindow, kEnded, kNoAnswer };
 
+std::string InWait(const std::string& what) {
+  return what + " in " + std::to_string(e2e::kStateWaitMs / 1000) + " s";
+}
+
 // Sends a message to the tray and waits until it has answered, or has opened a menu or a dialog
 // from it (whose loop holds the answer back), or has ended. Not SendMessageTimeout: Wine
 // withdraws a message that the tray has not read when the time-out passes, and the driver could
 // not tell a message never read from one still being handled. A sent message is never lost.
 Offer OfferToTray(HWND tray, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result,
-                  int milliseconds = 15000) {
+                  int milliseconds = e2e::kStateWaitMs) {
   // An answer may come after the driver has stopped waiting for it: each lives to the end.
   static std::deque<Answer> answers;
   Answer& answer = answers.emplace_back();
@@ -245,11 +247,11 @@ Offer OfferToTray(HWND tray, UINT message, WPARAM wparam, LPARAM lparam, LRESULT
 void Notify(HWND tray, int code) {
   LRESULT ignored = 0;
   if (OfferToTray(tray, WM_MOUSEMOVE, kTrayIconId, code, ignored) == Offer::kNoAnswer)
-    Check(false, "the tray answers the notification " + std::to_string(code), "no answer in 15 s");
+    Check(false, "the tray answers the notification " + std::to_string(code), InWait("no answer"));
 }
 
 // The tray answers 0 to a command it dropped because it was busy (with a click's handling,
-// say): it is offered again, for up to 15 s.
+// say): it is offered again while the checks' wait lasts.
 void Command(HWND tray, UINT id, const std::string& name) {
   int offers = 0;
   for (int waited = 0;; waited += 100) {
@@ -257,13 +259,13 @@ void Command(HWND tray, UINT id, const std::string& name) {
     ++offers;
     const Offer offer = OfferToTray(tray, WM_COMMAND, id, 0, taken);
     if (offer == Offer::kNoAnswer) {
-      Check(false, "the tray takes the command " + name, "no answer in 15 s");
+      Check(false, "the tray takes the command " + name, InWait("no answer"));
       return;
     }
     if (offer != Offer::kAnswered || taken != 0) return;
-    if (waited >= 15000) {
+    if (waited >= e2e::kStateWaitMs) {
       Check(false, "the tray takes the command " + name,
-            "dropped as busy at each of " + std::to_string(offers) + " offers in 15 s");
+            InWait("dropped as busy at each of " + std::to_string(offers) + " offers"));
       return;
     }
     Sleep(100);
@@ -353,6 +355,13 @@ struct MenuRow {
   bool checked = false;
   bool dark = false;
 };
+
+bool Same(const std::vector<MenuRow>& a, const std::vector<MenuRow>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MenuRow& x, const MenuRow& y) {
+    return x.separator == y.separator && x.left == y.left && x.right == y.right &&
+           x.checked == y.checked && x.dark == y.dark;
+  });
+}
 
 int Luminance(std::uint32_t pixel) {
   return static_cast<int>(((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) /
@@ -470,9 +479,14 @@ void ExpectMenuDrawn(const std::string& states) {
     Check(false, "the popup menu is open");
     return;
   }
-  Sleep(300);  // drawn
-  const std::vector<MenuRow> rows = ReadMenu(menu);
+  // The menu is read once it is drawn whole: the same rows twice running, as many as it has.
   const std::size_t entries = sizeof kShown / sizeof kShown[0];
+  std::vector<MenuRow> rows, last;
+  WaitFor([&] {
+    last = rows;
+    rows = ReadMenu(menu);
+    return rows.size() == entries && Same(rows, last);
+  });
   Check(rows.size() == entries && states.size() == entries,
         "the menu shows " + std::to_string(entries) + " entries",
         std::to_string(rows.size()) + " seen");
@@ -706,7 +720,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   HWND tray = nullptr;
-  WaitFor([&] { return (tray = Tray()) != nullptr; });
+  WaitFor([&] { return (tray = Tray()) != nullptr; }, e2e::kStartWaitMs);
   if (tray == nullptr) {
     Check(false, "the tray window exists");
     return 1;
@@ -721,7 +735,7 @@ int Run(const std::vector<std::string>& args) {
     Check(offer == Offer::kAnswered && agreed != 0, "the program agrees to the end of the session",
           offer == Offer::kAnswered ? "it refused"
           : offer == Offer::kEnded  ? "it ended"
-                                    : "no answer in 15 s");
+                                    : InWait("no answer"));
     PostMessageA(tray, WM_ENDSESSION, TRUE, 0);
   } else {
     std::fprintf(stderr, "unknown command %s\n", command.c_str());
