@@ -202,27 +202,24 @@ count = high.value - low.value + 1
 table = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
 rows = [[table[i * per.value + j] for j in range(per.value)] for i in range(count)]
 present = {sym for row in rows for sym in row if sym}
-# Wine gives each keycode that its layout does not know a virtual key from a small pool of
-# spare ones, handed out in keycode order until none is left, and a key without one types
-# nothing. The vendor keys (volume, launch, ...) would take most of the pool: they go, and the
-# characters take the lowest keycodes free.
-vendor = [i for i in range(count)
-          if any(rows[i]) and all(sym == 0 or 0x10080000 <= sym <= 0x1008FFFF for sym in rows[i])]
 wanted = [c for c in dict.fromkeys(sys.argv[1]) if ord(c) >= 0x20 and not 0x7F <= ord(c) < 0xA0]
-if any(keysym(c) not in present for c in wanted):
-    for i in vendor:
-        empty = (ctypes.c_ulong * per.value)()
-        x.XChangeKeyboardMapping(display, low.value + i, per.value, empty, 1)
-        rows[i] = [0] * per.value
-spare = [low.value + i for i in range(count) if not any(rows[i])]
-for char in wanted:
-    if keysym(char) in present:
-        continue
-    if not spare:
-        sys.exit("rig_map_keys: no spare keycode left for " + char)
-    both = (ctypes.c_ulong * 2)(keysym(char), keysym(char))
-    x.XChangeKeyboardMapping(display, spare.pop(0), 2, both, 1)
-    present.add(keysym(char))
+missing = [c for c in wanted if keysym(c) not in present]
+if missing:
+    # Wine gives each keycode that its layout does not know a virtual key from a small pool of
+    # spare ones, handed out in keycode order until none is left, and a key without one types
+    # nothing. The vendor keys (volume, launch, ...) would take most of the pool: they go, and
+    # the characters take the lowest keycodes free.
+    for row in rows:
+        if all(sym == 0 or 0x10080000 <= sym <= 0x1008FFFF for sym in row):
+            row[:] = [0] * per.value
+    spare = [i for i in range(count) if not any(rows[i])]
+    if len(spare) < len(missing):
+        sys.exit("rig_map_keys: too few spare keycodes for " + "".join(missing))
+    for i, char in zip(spare, missing):
+        rows[i] = [keysym(char)] * min(per.value, 4) + [0] * max(per.value - 4, 0)
+    # One change for all: every Wine process reads the whole keymap again at each change.
+    flat = (ctypes.c_ulong * (count * per.value))(*[sym for row in rows for sym in row])
+    x.XChangeKeyboardMapping(display, low.value, per.value, flat, count)
 x.XSync(display, 0)
 x.XCloseDisplay(display)
 PYTHON
