@@ -109,15 +109,26 @@ start_querlo() { # DIR
 start_and_wait() {
   start_querlo "$1"
   find_icon || return 1
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     [ "$(red_in_tray)" -gt 10 ] && break
     sleep 0.1
   done
+  [ "$(red_in_tray)" -gt 10 ] || { fail "the icon shows in the notification area"; return 1; }
   sleep 1
+}
+# What the driver reads from the bar settles as the bar takes the keys typed: WHAT EXPECTED.
+expect_text_of() {
+  local seen=""
+  for _ in $(seq 1 30); do
+    seen=$(ask text-of "$1")
+    [ "$seen" = "$2" ] && break
+    sleep 0.2
+  done
+  check "the bar's $1 text" "$seen" "$2"
 }
 
 echo "--- start-up with an empty registry and Main.txt beside the program"
-start_and_wait "$app" || exit 1
+need start_and_wait "$app"
 drive expect bar absent
 [ "$(red_in_tray)" -gt 10 ] && pass "the icon is in the notification area" ||
   fail "no icon in the notification area"
@@ -247,7 +258,7 @@ check "no icon left in the notification area" "$(red_in_tray)" "0"
 
 echo "--- Windows ends the session: the icon goes, nothing is saved"
 reg_clear
-start_and_wait "$app"
+need start_and_wait "$app"
 drive notify 513 -- expect bar visible -- command boxed -- expect bar visible
 reg_clear
 drive end-session
@@ -255,7 +266,7 @@ expect_ended "the end of the session"
 check "nothing saved at the end of the session" "$(reg_keys)" "0"
 
 echo "--- a close request from outside (taskkill) ends it the same way"
-start_and_wait "$app"
+need start_and_wait "$app"
 drive notify 513 -- expect bar visible
 reg_clear
 "$RIG_WINE" taskkill /im querlo.exe >/dev/null 2>&1
@@ -265,7 +276,7 @@ check "no icon left after a close request" "$(red_in_tray)" "0"
 
 echo "--- the hotkey: Ctrl+Alt+Space loads the bar ready for typing; the next press hides it"
 reg_clear
-start_and_wait "$app"
+need start_and_wait "$app"
 drive expect balloon absent -- expect bar absent
 press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
@@ -277,7 +288,7 @@ press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
 point_at text # X gives the keys to the window under the pointer
 xdotool type --delay 20 "new"
-check "typing replaces the selected terms" "$(ask text-of bar)" "new"
+expect_text_of bar "new" # typing replaces the selected terms
 drive command about -- expect dialog About shown # while the box is up the hotkey does nothing
 press_hotkey ctrl+alt+space
 sleep 1
@@ -287,7 +298,7 @@ expect_ended "Exit"
 
 echo "--- System/hotkey names another combination"
 reg_set System hotkey "ctrl + shift + F9"
-start_and_wait "$app"
+need start_and_wait "$app"
 press_hotkey ctrl+alt+space
 sleep 1
 drive expect bar absent
@@ -298,10 +309,16 @@ expect_ended "Exit"
 
 echo "--- the hotkey held by another program: the program starts and says so in a balloon"
 reg_clear
-rig_spawn "$driver_exe" hold-hotkey Ctrl+Alt+Space 120
+rig_spawn "$driver_exe" hold-hotkey Ctrl+Alt+Space 120 >"$RIG_DIR/holder.out" 2>&1
 holder_pid=$RIG_LAST_PID
-sleep 3
-start_and_wait "$app"
+holds() { grep -q '^PASS the driver holds' "$RIG_DIR/holder.out"; }
+for _ in $(seq 1 600); do
+  holds && break
+  kill -0 "$holder_pid" 2>/dev/null || break
+  sleep 0.1
+done
+need check "another program holds the hotkey" "$(holds && echo yes)" yes
+need start_and_wait "$app"
 drive expect balloon shown
 shot balloon
 press_hotkey ctrl+alt+space
@@ -320,20 +337,18 @@ reg_clear
 # environment on to the browsers it starts.
 private_log_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/private.log" 2>/dev/null | tr -d '\r')
 export QUERLO_BROWSER_LOG=$private_log_windows
-start_and_wait "$app"
+need start_and_wait "$app"
 press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
 point_at text
 xdotool type --delay 20 '!w tray icon'
-sleep 0.5
-check "the label names the keyword's engine" "$(ask text-of label)" "Wikipedia (Reference)"
+drive expect label "Wikipedia (Reference)" # the keyword's engine
 shot keyword
 opened=$(rig_opened | wc -l)
 xdotool key Return
 expect_opened $((opened + 1)) "https://en.wikipedia.org/wiki/Special:Search?search=tray+icon"
 drive set-text "news !zz"
-sleep 0.5
-check "an unknown keyword is named" "$(ask text-of label)" "No engine has the keyword !zz"
+drive expect label "No engine has the keyword !zz"
 
 echo "--- private windows: Shift+Enter starts the https handler with its switch (real keys)"
 user_choice='HKCU\Software\Microsoft\Windows\Shell\Associations\UrlAssociations\https\UserChoice'
@@ -372,8 +387,7 @@ opened=$(rig_opened | wc -l)
 private_search viewer cats
 expect_opened $((opened + 1)) "https://www.google.com/search?q=cats"
 check "the unknown browser is not started" "$(cat "$RIG_DIR/private.log" 2>/dev/null)" ""
-check "the label says why" "$(ask text-of label)" \
-  "No private window: Querlo does not know how to ask viewer.exe for one."
+drive expect label "No private window: Querlo does not know how to ask viewer.exe for one."
 unset QUERLO_BROWSER_LOG
 drive command exit
 expect_ended "Exit"
