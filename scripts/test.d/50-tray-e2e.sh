@@ -49,7 +49,7 @@ reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; 
 icon_x="" icon_y=""
 find_icon() {
   local tray
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 600); do # shown with the first icon, which a program starting puts there
     tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
     [ -n "$tray" ] && break
     sleep 0.1
@@ -78,6 +78,16 @@ press_hotkey() {
   sleep 0.5
 }
 red_in_tray() { red_at $((icon_x - 10)) $((icon_y - 10)) 20; }
+# The notification area takes the icon away a moment after the program has ended: WHAT.
+expect_no_icon() {
+  local red
+  for _ in $(seq 1 50); do
+    red=$(red_in_tray)
+    [ "$red" -eq 0 ] && break
+    sleep 0.2
+  done
+  check "$1" "$red" "0"
+}
 point_at() { # a control of the bar
   local x y
   read -r x y < <(ask where bar "$1")
@@ -136,12 +146,13 @@ check "nothing is written at start-up" "$(reg_keys)" "0"
 shot started
 
 echo "--- a second instance ends at once and leaves the first alone"
-start=$(date +%s)
-timeout 30 "$RIG_WINE" "$app/querlo.exe"
+# One that did not see the first would stay in the notification area: the bound tells them
+# apart. (How fast a start is depends on the machine's load: not measured here.)
+timeout 120 "$RIG_WINE" "$app/querlo.exe"
 status=$?
+[ "$status" -ne 124 ] && pass "the second instance ended by itself" ||
+  fail "the second instance still ran after 120 s"
 check "the second instance's exit status" "$status" "0"
-[ $(($(date +%s) - start)) -lt 15 ] && pass "the second instance ended at once" ||
-  fail "the second instance took $(($(date +%s) - start)) s"
 check "one tray window" "$(ask count-trays)" "1"
 kill -0 "$querlo_pid" 2>/dev/null && pass "the first instance still runs" ||
   fail "the first instance ended"
@@ -253,8 +264,7 @@ expect_ended "Exit"
 check "Horizontal/top after Exit" "$(reg_value Horizontal top)" "$((bar_top * 15))"
 check "Vertical/top kept" "$(reg_value Vertical top)" "1234"
 check "Vertical/left kept" "$(reg_value Vertical left)" "5678"
-sleep 0.5
-check "no icon left in the notification area" "$(red_in_tray)" "0"
+expect_no_icon "no icon left in the notification area"
 
 echo "--- Windows ends the session: the icon goes, nothing is saved"
 reg_clear
@@ -272,7 +282,7 @@ reg_clear
 "$RIG_WINE" taskkill /im querlo.exe >/dev/null 2>&1
 expect_ended "a close request"
 check "nothing saved on a close request" "$(reg_keys)" "0"
-check "no icon left after a close request" "$(red_in_tray)" "0"
+expect_no_icon "no icon left after a close request"
 
 echo "--- the hotkey: Ctrl+Alt+Space loads the bar ready for typing; the next press hides it"
 reg_clear
@@ -372,7 +382,7 @@ private_search() {
 # address as one argument, the quotes of the terms kept.
 expect_private() {
   private_search "$1" '"exact phrase"'
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do # the stand-in is a program started afresh
     [ -s "$RIG_DIR/private.log" ] && break
     sleep 0.1
   done
@@ -400,7 +410,16 @@ cp data/Main.txt "$RIG_DIR/links/Other.txt"
 bare_windows=$("$RIG_WINE" winepath -w "$bare" 2>/dev/null | tr -d '\r')
 other_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/links/Other.txt" 2>/dev/null | tr -d '\r')
 reg_set System Links 'C:\nowhere\gone.txt'
-start_querlo "$bare"
+# The message comes with the program's start, which may take longer than a check waits.
+start_to_message() {
+  start_querlo "$bare"
+  for _ in 1 2 3 4; do
+    timeout "$driver_limit" "$RIG_WINE" "$driver_exe" expect dialog Querlo shown >/dev/null 2>&1 &&
+      return 0
+  done
+  fail "the program starts with a message"
+}
+need start_to_message
 drive expect text Querlo "Missing Database Link File:$bare_windows\\Main.txt"
 shot missing
 drive press Querlo OK -- expect dialog "Querlo Link File To Open" shown
@@ -412,7 +431,7 @@ find_icon
 click_icon 1 # the bar's load finds no link file and ends the program
 expect_ended "the bar loads without a link file"
 
-start_querlo "$bare"
+need start_to_message
 drive press Querlo OK -- choose "Querlo Link File To Open" "$other_windows" -- expect bar visible
 expect_reg System Links "$other_windows"
 drive command exit
