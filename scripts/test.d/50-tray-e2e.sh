@@ -48,15 +48,15 @@ reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; 
 # window a caption of its own, which the X geometry would include.
 icon_x="" icon_y=""
 find_icon() {
-  local tray
-  for _ in $(seq 1 600); do # shown with the first icon, which a program starting puts there
-    tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
-    [ -n "$tray" ] && break
-    sleep 0.1
+  # Shown with the first icon, which a program starting puts there; the X window may stay
+  # after the last icon has gone, so the driver is asked until it finds Wine's window.
+  local where="" end=$((SECONDS + 60))
+  until [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || [ "$SECONDS" -ge "$end" ]; do
+    where=$(ask where tray-icon)
+    [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || sleep 0.5
   done
-  [ -n "$tray" ] || { fail "no notification area window"; return 1; }
-  read -r icon_x icon_y < <(ask where tray-icon)
-  [ -n "$icon_y" ] || { fail "no place for the icon"; return 1; }
+  [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || { fail "no notification area window: $where"; return 1; }
+  read -r icon_x icon_y <<<"$where"
 }
 click_icon() { # 1 left, 3 right
   xdotool mousemove "$icon_x" "$icon_y" click "$1"
