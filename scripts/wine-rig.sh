@@ -22,6 +22,7 @@
 #   rig_run PROGRAM.exe ARGS...   # runs it under Wine, waits, returns its status
 #   rig_spawn PROGRAM.exe ARGS... # starts it in the background; its pid is in RIG_LAST_PID
 #   rig_opened            # prints the addresses handed to the browser so far, one a line
+#   rig_map_keys TEXT     # gives each character of TEXT missing from the X keymap a key
 #   rig_stop              # ends every process the rig started; also runs on EXIT/INT/TERM
 #   (rig_start sets those traps, replacing the caller's; a caller that needs its own calls
 #   rig_stop from it.)
@@ -160,6 +161,68 @@ rig_spawn() {
 
 rig_opened() {
   cat "${QUERLO_OPENED:?}" 2>/dev/null
+}
+
+# xdotool types a character missing from the keymap by binding it to a spare keycode just before
+# the key goes and unbinding it just after; Wine looks the key up when the program reads it,
+# which may be after the unbinding, and the character is lost. So every character that will be
+# typed gets a spare keycode of its own (both levels, so that Shift changes nothing) before any
+# typing, for the rest of the rig's life: xdotool then finds it and leaves the map alone. Wine
+# applies the new map when it next reads its X events; a caller shows that it has (a probe typed
+# and read back) before it relies on it.
+rig_map_keys() {
+  python3 - "$1" <<'PYTHON'
+import ctypes
+import sys
+
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                               ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                  ctypes.POINTER(ctypes.c_int)]
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+def keysym(char):
+    """The keysym xdotool looks for: Latin-1 by its code, any other character as U+code."""
+    return ord(char) if ord(char) < 0x100 else 0x1000000 | ord(char)
+
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("rig_map_keys: no X display")
+low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+count = high.value - low.value + 1
+table = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+rows = [[table[i * per.value + j] for j in range(per.value)] for i in range(count)]
+present = {sym for row in rows for sym in row if sym}
+wanted = [c for c in dict.fromkeys(sys.argv[1]) if ord(c) >= 0x20 and not 0x7F <= ord(c) < 0xA0]
+missing = [c for c in wanted if keysym(c) not in present]
+if missing:
+    # Wine gives each keycode that its layout does not know a virtual key from a small pool of
+    # spare ones, handed out in keycode order until none is left, and a key without one types
+    # nothing. The vendor keys (volume, launch, ...) would take most of the pool: they go, and
+    # the characters take the lowest keycodes free.
+    for row in rows:
+        if all(sym == 0 or 0x10080000 <= sym <= 0x1008FFFF for sym in row):
+            row[:] = [0] * per.value
+    spare = [i for i in range(count) if not any(rows[i])]
+    if len(spare) < len(missing):
+        sys.exit("rig_map_keys: too few spare keycodes for " + "".join(missing))
+    for i, char in zip(spare, missing):
+        rows[i] = [keysym(char)] * min(per.value, 4) + [0] * max(per.value - 4, 0)
+    # One change for all: every Wine process reads the whole keymap again at each change.
+    flat = (ctypes.c_ulong * (count * per.value))(*[sym for row in rows for sym in row])
+    x.XChangeKeyboardMapping(display, low.value, per.value, flat, count)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+PYTHON
 }
 
 rig_stop() {

@@ -49,11 +49,12 @@ links_windows="Z:${links//\//\\}"
 start_host() {
   rig_spawn "$host_exe" "$links_windows"
   host_pid=$RIG_LAST_PID
-  drive expect visible 1
+  need drive expect visible 1
 }
+# The next host would meet this one's window: the stage stops when it does not end.
 stop_host() {
   drive host quit
-  wait "$host_pid" 2>/dev/null
+  querlo_pid=$host_pid expect_ended "the host's quit"
 }
 
 echo "--- load with no settings: horizontal, on top, system colours"

@@ -16,16 +16,19 @@ export LC_ALL=C.UTF-8
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo querlo_tray_driver querlo_bar_host querlo_bar_driver querlo_unicode_driver ||
-  exit 1
+rig_build querlo querlo_tray_driver querlo_bar_host querlo_bar_driver querlo_unicode_driver \
+  querlo_history_driver || exit 1
 exe=$build/src/tray/querlo.exe
 host_exe=$build/tests/e2e/bar/querlo_bar_host.exe
 bar_driver=$build/tests/e2e/bar/querlo_bar_driver.exe
 tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 text_driver=$build/tests/e2e/unicode/querlo_unicode_driver.exe
+history_driver=$build/tests/e2e/history/querlo_history_driver.exe
 
 rig_start || exit 1
 rig_paint_frames
+typed="Zürich Ελλάδα 東京" # every character that the stage types
+rig_map_keys "$typed" || exit 1
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
@@ -34,6 +37,7 @@ shot() { import -window root "$shots/unicode-$1.png" && echo "screenshot $shots/
 bar() { driver_exe=$bar_driver drive "$@"; }
 tray() { driver_exe=$tray_driver drive "$@"; }
 texts() { driver_exe=$text_driver drive "$@"; }
+history() { driver_exe=$history_driver drive "$@"; }
 
 windows_path() { "$RIG_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
@@ -50,7 +54,7 @@ links=$RIG_DIR/links.txt
 write_links "$links"
 rig_spawn "$host_exe" "$(windows_path "$links")"
 host_pid=$RIG_LAST_PID
-bar expect visible 1
+need bar expect visible 1
 texts items "Querlo Home Page|Wörterbücher"
 bar pick 1
 texts items "UP TO CATEGORIES|Duden|Λεξικό|辞書"
@@ -61,9 +65,27 @@ texts label "日本語の辞書"
 bar pick 1
 read -r x y < <(driver_exe=$bar_driver ask where text)
 xdotool mousemove "$x" "$y" click 1
-sleep 0.3
-xdotool type --delay 150 "Zürich Ελλάδα 東京"
-texts terms "Zürich Ελλάδα 東京"
+need history expect typing
+# Wine takes up the new keymap when it next reads its X events: the same characters typed and
+# read back show that it has, before the typing that is checked.
+probe_keymap() {
+  local attempt seen=""
+  for attempt in 1 2 3; do
+    xdotool type --delay 150 "$typed"
+    "$RIG_WINE" "$text_driver" terms "$typed" >/dev/null 2>&1 && seen=$typed ||
+      seen=$(driver_exe=$tray_driver ask text-of bar)
+    bar type ""
+    if [ "$seen" = "$typed" ]; then
+      pass "Wine reads the keymap's new keys (at attempt $attempt)"
+      return 0
+    fi
+    echo "keymap probe $attempt read back '$seen'"
+  done
+  fail "Wine reads the keymap's new keys: the probe read back '$seen'"
+}
+need probe_keymap
+xdotool type --delay 150 "$typed"
+texts terms "$typed"
 shot bar
 xdotool key Return
 expect_opened 1 "https://d.example/?q=Zürich+Ελλάδα+東京"
@@ -92,7 +114,7 @@ open_bar() {
   fail "a left press on the icon shows the bar"
 }
 start_querlo
-open_bar
+need open_bar
 tray expect dialog Querlo absent
 texts items "Querlo Home Page|Wörterbücher" -- setting System Links ""
 shot cyrillic-folder
@@ -104,14 +126,14 @@ mkdir -p "$RIG_DIR/王"
 write_links "$RIG_DIR/王/链接.txt" "Ελληνικά"
 chosen=$(windows_path "$RIG_DIR/王/链接.txt")
 start_querlo
-open_bar
+need open_bar
 tray command open
 texts choose "Querlo Link File To Open" "$chosen" -- items "Querlo Home Page|Ελληνικά" -- \
   setting System Links "$chosen"
 tray command exit
 expect_ended "Exit"
 start_querlo
-open_bar
+need open_bar
 texts items "Querlo Home Page|Ελληνικά"
 shot cjk-link-file
 tray command exit

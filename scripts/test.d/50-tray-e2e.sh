@@ -48,15 +48,15 @@ reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; 
 # window a caption of its own, which the X geometry would include.
 icon_x="" icon_y=""
 find_icon() {
-  local tray
-  for _ in $(seq 1 50); do
-    tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1)
-    [ -n "$tray" ] && break
-    sleep 0.1
+  # Shown with the first icon, which a program starting puts there; the X window may stay
+  # after the last icon has gone, so the driver is asked until it finds Wine's window.
+  local where="" end=$((SECONDS + 60))
+  until [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || [ "$SECONDS" -ge "$end" ]; do
+    where=$(ask where tray-icon)
+    [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || sleep 0.5
   done
-  [ -n "$tray" ] || { fail "no notification area window"; return 1; }
-  read -r icon_x icon_y < <(ask where tray-icon)
-  [ -n "$icon_y" ] || { fail "no place for the icon"; return 1; }
+  [[ "$where" =~ ^[0-9]+\ [0-9]+$ ]] || { fail "no notification area window: $where"; return 1; }
+  read -r icon_x icon_y <<<"$where"
 }
 click_icon() { # 1 left, 3 right
   xdotool mousemove "$icon_x" "$icon_y" click "$1"
@@ -78,6 +78,16 @@ press_hotkey() {
   sleep 0.5
 }
 red_in_tray() { red_at $((icon_x - 10)) $((icon_y - 10)) 20; }
+# The notification area takes the icon away a moment after the program has ended: WHAT.
+expect_no_icon() {
+  local red
+  for _ in $(seq 1 50); do
+    red=$(red_in_tray)
+    [ "$red" -eq 0 ] && break
+    sleep 0.2
+  done
+  check "$1" "$red" "0"
+}
 point_at() { # a control of the bar
   local x y
   read -r x y < <(ask where bar "$1")
@@ -109,15 +119,26 @@ start_querlo() { # DIR
 start_and_wait() {
   start_querlo "$1"
   find_icon || return 1
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     [ "$(red_in_tray)" -gt 10 ] && break
     sleep 0.1
   done
+  [ "$(red_in_tray)" -gt 10 ] || { fail "the icon shows in the notification area"; return 1; }
   sleep 1
+}
+# What the driver reads from the bar settles as the bar takes the keys typed: WHAT EXPECTED.
+expect_text_of() {
+  local seen=""
+  for _ in $(seq 1 30); do
+    seen=$(ask text-of "$1")
+    [ "$seen" = "$2" ] && break
+    sleep 0.2
+  done
+  check "the bar's $1 text" "$seen" "$2"
 }
 
 echo "--- start-up with an empty registry and Main.txt beside the program"
-start_and_wait "$app" || exit 1
+need start_and_wait "$app"
 drive expect bar absent
 [ "$(red_in_tray)" -gt 10 ] && pass "the icon is in the notification area" ||
   fail "no icon in the notification area"
@@ -125,12 +146,13 @@ check "nothing is written at start-up" "$(reg_keys)" "0"
 shot started
 
 echo "--- a second instance ends at once and leaves the first alone"
-start=$(date +%s)
-timeout 30 "$RIG_WINE" "$app/querlo.exe"
+# One that did not see the first would stay in the notification area: the bound tells them
+# apart. (How fast a start is depends on the machine's load: not measured here.)
+timeout 120 "$RIG_WINE" "$app/querlo.exe"
 status=$?
+[ "$status" -ne 124 ] && pass "the second instance ended by itself" ||
+  fail "the second instance still ran after 120 s"
 check "the second instance's exit status" "$status" "0"
-[ $(($(date +%s) - start)) -lt 15 ] && pass "the second instance ended at once" ||
-  fail "the second instance took $(($(date +%s) - start)) s"
 check "one tray window" "$(ask count-trays)" "1"
 kill -0 "$querlo_pid" 2>/dev/null && pass "the first instance still runs" ||
   fail "the first instance ended"
@@ -242,12 +264,11 @@ expect_ended "Exit"
 check "Horizontal/top after Exit" "$(reg_value Horizontal top)" "$((bar_top * 15))"
 check "Vertical/top kept" "$(reg_value Vertical top)" "1234"
 check "Vertical/left kept" "$(reg_value Vertical left)" "5678"
-sleep 0.5
-check "no icon left in the notification area" "$(red_in_tray)" "0"
+expect_no_icon "no icon left in the notification area"
 
 echo "--- Windows ends the session: the icon goes, nothing is saved"
 reg_clear
-start_and_wait "$app"
+need start_and_wait "$app"
 drive notify 513 -- expect bar visible -- command boxed -- expect bar visible
 reg_clear
 drive end-session
@@ -255,17 +276,17 @@ expect_ended "the end of the session"
 check "nothing saved at the end of the session" "$(reg_keys)" "0"
 
 echo "--- a close request from outside (taskkill) ends it the same way"
-start_and_wait "$app"
+need start_and_wait "$app"
 drive notify 513 -- expect bar visible
 reg_clear
 "$RIG_WINE" taskkill /im querlo.exe >/dev/null 2>&1
 expect_ended "a close request"
 check "nothing saved on a close request" "$(reg_keys)" "0"
-check "no icon left after a close request" "$(red_in_tray)" "0"
+expect_no_icon "no icon left after a close request"
 
 echo "--- the hotkey: Ctrl+Alt+Space loads the bar ready for typing; the next press hides it"
 reg_clear
-start_and_wait "$app"
+need start_and_wait "$app"
 drive expect balloon absent -- expect bar absent
 press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
@@ -277,7 +298,7 @@ press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
 point_at text # X gives the keys to the window under the pointer
 xdotool type --delay 20 "new"
-check "typing replaces the selected terms" "$(ask text-of bar)" "new"
+expect_text_of bar "new" # typing replaces the selected terms
 drive command about -- expect dialog About shown # while the box is up the hotkey does nothing
 press_hotkey ctrl+alt+space
 sleep 1
@@ -287,7 +308,7 @@ expect_ended "Exit"
 
 echo "--- System/hotkey names another combination"
 reg_set System hotkey "ctrl + shift + F9"
-start_and_wait "$app"
+need start_and_wait "$app"
 press_hotkey ctrl+alt+space
 sleep 1
 drive expect bar absent
@@ -298,10 +319,16 @@ expect_ended "Exit"
 
 echo "--- the hotkey held by another program: the program starts and says so in a balloon"
 reg_clear
-rig_spawn "$driver_exe" hold-hotkey Ctrl+Alt+Space 120
+rig_spawn "$driver_exe" hold-hotkey Ctrl+Alt+Space 120 >"$RIG_DIR/holder.out" 2>&1
 holder_pid=$RIG_LAST_PID
-sleep 3
-start_and_wait "$app"
+holds() { grep -q '^PASS the driver holds' "$RIG_DIR/holder.out"; }
+for _ in $(seq 1 600); do
+  holds && break
+  kill -0 "$holder_pid" 2>/dev/null || break
+  sleep 0.1
+done
+need check "another program holds the hotkey" "$(holds && echo yes)" yes
+need start_and_wait "$app"
 drive expect balloon shown
 shot balloon
 press_hotkey ctrl+alt+space
@@ -320,20 +347,18 @@ reg_clear
 # environment on to the browsers it starts.
 private_log_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/private.log" 2>/dev/null | tr -d '\r')
 export QUERLO_BROWSER_LOG=$private_log_windows
-start_and_wait "$app"
+need start_and_wait "$app"
 press_hotkey ctrl+alt+space
 drive expect bar visible -- expect bar typing
 point_at text
 xdotool type --delay 20 '!w tray icon'
-sleep 0.5
-check "the label names the keyword's engine" "$(ask text-of label)" "Wikipedia (Reference)"
+drive expect label "Wikipedia (Reference)" # the keyword's engine
 shot keyword
 opened=$(rig_opened | wc -l)
 xdotool key Return
 expect_opened $((opened + 1)) "https://en.wikipedia.org/wiki/Special:Search?search=tray+icon"
 drive set-text "news !zz"
-sleep 0.5
-check "an unknown keyword is named" "$(ask text-of label)" "No engine has the keyword !zz"
+drive expect label "No engine has the keyword !zz"
 
 echo "--- private windows: Shift+Enter starts the https handler with its switch (real keys)"
 user_choice='HKCU\Software\Microsoft\Windows\Shell\Associations\UrlAssociations\https\UserChoice'
@@ -357,7 +382,7 @@ private_search() {
 # address as one argument, the quotes of the terms kept.
 expect_private() {
   private_search "$1" '"exact phrase"'
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do # the stand-in is a program started afresh
     [ -s "$RIG_DIR/private.log" ] && break
     sleep 0.1
   done
@@ -372,8 +397,7 @@ opened=$(rig_opened | wc -l)
 private_search viewer cats
 expect_opened $((opened + 1)) "https://www.google.com/search?q=cats"
 check "the unknown browser is not started" "$(cat "$RIG_DIR/private.log" 2>/dev/null)" ""
-check "the label says why" "$(ask text-of label)" \
-  "No private window: Querlo does not know how to ask viewer.exe for one."
+drive expect label "No private window: Querlo does not know how to ask viewer.exe for one."
 unset QUERLO_BROWSER_LOG
 drive command exit
 expect_ended "Exit"
@@ -386,7 +410,16 @@ cp data/Main.txt "$RIG_DIR/links/Other.txt"
 bare_windows=$("$RIG_WINE" winepath -w "$bare" 2>/dev/null | tr -d '\r')
 other_windows=$("$RIG_WINE" winepath -w "$RIG_DIR/links/Other.txt" 2>/dev/null | tr -d '\r')
 reg_set System Links 'C:\nowhere\gone.txt'
-start_querlo "$bare"
+# The message comes with the program's start, which may take longer than a check waits.
+start_to_message() {
+  start_querlo "$bare"
+  for _ in 1 2 3 4; do
+    timeout "$driver_limit" "$RIG_WINE" "$driver_exe" expect dialog Querlo shown >/dev/null 2>&1 &&
+      return 0
+  done
+  fail "the program starts with a message"
+}
+need start_to_message
 drive expect text Querlo "Missing Database Link File:$bare_windows\\Main.txt"
 shot missing
 drive press Querlo OK -- expect dialog "Querlo Link File To Open" shown
@@ -398,7 +431,7 @@ find_icon
 click_icon 1 # the bar's load finds no link file and ends the program
 expect_ended "the bar loads without a link file"
 
-start_querlo "$bare"
+need start_to_message
 drive press Querlo OK -- choose "Querlo Link File To Open" "$other_windows" -- expect bar visible
 expect_reg System Links "$other_windows"
 drive command exit

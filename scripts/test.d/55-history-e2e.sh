@@ -58,12 +58,16 @@ open_bar() {
   [ -n "$shown" ] && pass "the bar shows" || fail "the bar shows"
   bar pick 1 -- close-list -- pick 1 -- expect label "General search"
 }
+start_and_open() {
+  start_querlo
+  need open_bar
+}
 # The keyboard goes to the X window under the pointer (no window manager): onto the terms box.
 into_terms() {
   local x y
   read -r x y < <(driver_exe=$bar_driver ask where text)
   xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
+  need history expect typing
 }
 clear_terms() { bar type ""; }
 search() { # TEXT: typed into an empty box and sent with Enter
@@ -73,8 +77,7 @@ search() { # TEXT: typed into an empty box and sent with Enter
 }
 
 echo "--- searches sent are kept, most recent first"
-start_querlo
-open_bar
+start_and_open
 into_terms
 search "red wine"
 expect_opened 1 "https://find.example/?q=red+wine"
@@ -109,8 +112,7 @@ tray expect bar hidden
 echo "--- after a restart: Down in the empty box, then Enter, repeats the last search"
 tray command exit
 expect_ended "Exit"
-start_querlo
-open_bar
+start_and_open
 into_terms
 history expect terms ""
 xdotool key Down
@@ -147,8 +149,7 @@ echo "--- System/history 0 clears the kept searches at the next start"
 tray command exit
 expect_ended "Exit"
 reg_set System history 0
-start_querlo
-open_bar
+start_and_open
 history expect history ""
 into_terms
 xdotool key Down
@@ -165,17 +166,25 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 port=$(cat "$RIG_DIR/suggest.port" 2>/dev/null)
+need check "the suggestion source listens" "$([ -n "$port" ] && echo yes)" yes
 source_at="http://127.0.0.1:$port"
 printf '%s\r\n' "https://find.example/|||$source_at/good?q=|1|" \
   "https://wiki.example/|||$source_at/good?from=wiki&q=|1|" \
   "https://slow.example/|||$source_at/slow?q=|1|" \
   "https://junk.example/|||$source_at/garbage?q=|1|" >"$app/Suggest.txt"
 asked() { grep -c "$1" "$RIG_DIR/suggest.log" 2>/dev/null || true; }
-start_querlo
-open_bar
+# Waits up to 15 s for the source to have heard a request: PATTERN.
+wait_asked() {
+  for _ in $(seq 1 150); do
+    [ "$(asked "$1")" -gt 0 ] && return 0
+    sleep 0.1
+  done
+}
+start_and_open
 into_terms
 xdotool type --delay 30 "mun"
-sleep 2
+history expect terms mun
+sleep 2 # what a request would take to arrive, though none may
 check "nothing is sent while suggestions are off" "$(wc -l <"$RIG_DIR/suggest.log")" "0"
 history expect drop-down hidden
 tray command exit
@@ -183,8 +192,7 @@ expect_ended "Exit"
 
 echo "--- suggestions on: the selected engine's source, Down and Enter search one"
 reg_set System suggest True
-start_querlo
-open_bar
+start_and_open
 into_terms
 xdotool type --delay 30 "mun"
 history expect drop-down shown -- expect entries "munich|munichsee"
@@ -208,13 +216,13 @@ expect_opened 7 "https://wiki.example/?s=munich"
 echo "--- a source that never answers holds nothing up; garbage shows nothing"
 clear_terms
 xdotool type --delay 30 '!s mun'
-sleep 0.5 # the request is under way; the source holds it for a minute
+wait_asked 'GET /slow?q=mun HTTP' # under way; the source holds it for a minute
 xdotool key Return
 expect_opened 8 "https://slow.example/?q=mun"
 check "the silent source was asked" "$(asked 'GET /slow?q=mun HTTP')" "1"
 clear_terms
 xdotool type --delay 30 '!j mun'
-sleep 2
+wait_asked 'GET /garbage?q=mun HTTP'
 check "the garbage source was asked" "$(asked 'GET /garbage?q=mun HTTP')" "1"
 history expect drop-down hidden -- expect terms '!j mun' -- expect typing
 xdotool key Return

@@ -1,20 +1,38 @@
 # What the end-to-end stages share, sourced after the rig has started: PASS/FAIL lines with a
 # running count of failures, running a driver program whose own checks print the same way, and
-# reading and writing the program's settings in the registry of the rig's prefix.
+# reading and writing the program's settings in the registry of the rig's prefix. A step that
+# the later ones depend on (a start, an end, the window they work in) stops the stage when it
+# fails, with a STOP line: what would follow only repeats its consequences.
 
 failed=0
 fail() { echo "FAIL $*"; failed=$((failed + 1)); }
 pass() { echo "PASS $*"; }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
 
+# Runs a step that later steps need: CMD ARGS... When it fails, the stage ends here.
+need() {
+  local before=$failed
+  "$@"
+  [ "$failed" -eq "$before" ] && return 0
+  echo "STOP the steps after this one need it: $*"
+  echo "end to end: stopped at a failed prerequisite, $failed failed"
+  exit 1
+}
+
+# A driver that hangs would hold the stage for ever: bounded, and said.
+driver_limit=180
+
 # The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
 # A driver that fails without saying which check failed counts as one failure.
 drive() {
-  "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
+  timeout "$driver_limit" "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
   local status=$? failures
   tr -d '\r' <"$RIG_DIR/driver.out"
   failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
-  if [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then
+  if [ "$status" -eq 124 ]; then
+    echo "FAIL the driver did not end in $driver_limit s: $*"
+    failures=$((failures + 1))
+  elif [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then
     echo "FAIL the driver ended with status $status: $*"
     failures=1
   fi
@@ -33,7 +51,9 @@ expect_opened() {
 }
 
 # Waits up to 10 s for the program started as $querlo_pid to end, and checks its exit status.
-expect_ended() {
+# The stage stops when it has not ended: the next start would meet the old instance.
+expect_ended() { need check_ended "$1"; }
+check_ended() {
   local status=running
   for _ in $(seq 1 100); do
     if ! kill -0 "$querlo_pid" 2>/dev/null; then
@@ -47,7 +67,7 @@ expect_ended() {
 }
 
 # What the driver prints for a question (a window's text, a control's centre, a rectangle).
-ask() { "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
+ask() { timeout "$driver_limit" "$RIG_WINE" "$driver_exe" "$@" | tr -d '\r'; }
 
 # The text of HKCU\Software\Querlo\SECTION\KEY, blanks inside it included; empty when absent.
 reg_value() {

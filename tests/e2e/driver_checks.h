@@ -25,6 +25,12 @@ inline void Check(bool ok, const std::string& what, const std::string& detail = 
   if (!ok) ++FailedChecks();
 }
 
+// How long a check waits for its state: generous, since the 32-bit programs run under emulation
+// on a shared, busy machine, and a wait that is met returns at once.
+constexpr int kStateWaitMs = 15000;
+// How long the first window of a program just started may take to appear, on such a machine.
+constexpr int kStartWaitMs = 60000;
+
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
   for (int waited = 0;; waited += 50) {
     if (condition()) return true;

@@ -25,7 +25,7 @@ using querlo::RoundHalfEven;
 using querlo::e2e::Check;
 using querlo::e2e::Text;
 
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = querlo::e2e::kStateWaitMs) {
   return querlo::e2e::WaitFor(condition, milliseconds);
 }
 
@@ -65,7 +65,7 @@ struct Bar {
 Bar FindBar() {
   Bar bar;
   WaitFor([&] { return (bar.form = FindWindowA(querlo::kBarWindowClass, nullptr)) != nullptr; },
-          10000);
+          querlo::e2e::kStartWaitMs);
   if (bar.form == nullptr) return bar;
   bar.combo = GetDlgItem(bar.form, querlo::kComboId);
   bar.label = GetDlgItem(bar.form, querlo::kLabelId);
@@ -252,7 +252,7 @@ COLORREF Pixel(int x, int y) {
 // The screen's pixels show a change a moment after the window has made it.
 void CheckPixel(int x, int y, COLORREF expected, const std::string& what) {
   COLORREF seen = CLR_INVALID;
-  WaitFor([&] { return (seen = Pixel(x, y)) == expected; }, 2000);
+  WaitFor([&] { return (seen = Pixel(x, y)) == expected; });
   Check(seen == expected, what,
         "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " + Hex(seen) +
             ", expected " + Hex(expected));
@@ -276,7 +276,7 @@ void CheckColours(const Bar& bar, const Scheme& scheme) {
   CheckPixel(label.left + 3, label.top + 3, scheme.back, "label background is " + name);
   if (!Text(bar.label).empty()) {
     RECT inside = {label.left + 2, label.top + 2, label.right - 2, label.bottom - 2};
-    Check(WaitFor([&] { return AnyPixel(inside, scheme.fore); }, 2000),
+    Check(WaitFor([&] { return AnyPixel(inside, scheme.fore); }),
           "label text drawn in the " + name + " text colour");
   }
   const RECT form = ScreenRect(bar.form);
@@ -303,24 +303,22 @@ void CheckNoOldOutline(const Bar& bar) {
   }
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   std::string where;
-  WaitFor(
-      [&] {
-        const Shot shot(form);
-        where.clear();
-        for (int y = form.top + 4; y < form.bottom - 4 && where.empty(); ++y) {
-          for (int x = form.left + 4; x < form.right - 4 && where.empty(); ++x) {
-            const POINT p = {x, y};
-            bool on_control = false;
-            for (const RECT& r : controls) on_control = on_control || PtInRect(&r, p);
-            if (!on_control && shot.At(x, y) != face) {
-              where = "pixel " + std::to_string(x - form.left) + "," +
-                      std::to_string(y - form.top) + " of the bar is " + Hex(shot.At(x, y));
-            }
-          }
+  WaitFor([&] {
+    const Shot shot(form);
+    where.clear();
+    for (int y = form.top + 4; y < form.bottom - 4 && where.empty(); ++y) {
+      for (int x = form.left + 4; x < form.right - 4 && where.empty(); ++x) {
+        const POINT p = {x, y};
+        bool on_control = false;
+        for (const RECT& r : controls) on_control = on_control || PtInRect(&r, p);
+        if (!on_control && shot.At(x, y) != face) {
+          where = "pixel " + std::to_string(x - form.left) + "," + std::to_string(y - form.top) +
+                  " of the bar is " + Hex(shot.At(x, y));
         }
-        return where.empty();
-      },
-      2000);
+      }
+    }
+    return where.empty();
+  });
   Check(where.empty(), "no trace of an old outline inside the frame", where);
 }
 

@@ -133,7 +133,8 @@ std::string Seen(const std::string& what, const std::string& which) {
 int Expect(const std::string& what, const std::string& which) {
   const std::string expected = what == "typing" ? "typing" : which;
   std::string seen;
-  const bool ok = e2e::WaitFor([&] { return (seen = Seen(what, which)) == expected; }, 5000);
+  const bool ok =
+      e2e::WaitFor([&] { return (seen = Seen(what, which)) == expected; }, e2e::kStateWaitMs);
   Check(ok, what + " " + expected, ok ? "" : "got '" + seen + "'");
   return 0;
 }

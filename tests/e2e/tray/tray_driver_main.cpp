@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,9 +55,7 @@ using namespace querlo;
 using e2e::Check;
 using e2e::Text;
 
-// Generous: a start of the 32-bit program under emulation on a busy machine can take seconds,
-// and a wait that is met returns at once.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = e2e::kStateWaitMs) {
   return e2e::WaitFor(condition, milliseconds);
 }
 
@@ -183,25 +182,94 @@ int WhereBar(const std::string& name) {
   return 0;
 }
 
-// Returns once the tray has taken what was posted to it: its handler has finished, or runs a
-// modal loop (which answers sent messages), or the program has ended.
-// Sends and returns once the tray has handled the message, or once it has run into a modal
-// loop (the menu, the About box, the chooser), which would hold the driver.
-void SendToTray(HWND tray, UINT message, WPARAM wparam, LPARAM lparam) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(tray, message, wparam, lparam, SMTO_NORMAL, 1500, &result);
+// The visible menus and dialogs of a thread: a command that opens one runs as long as it is up.
+BOOL CALLBACK AddModalWindow(HWND window, LPARAM data) {
+  const std::string name = ClassOf(window);
+  if (IsWindowVisible(window) && (name == "#32770" || name == "#32768"))
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
 }
 
-// A command is dropped while the tray is busy (with a click's handling, say); it is offered
-// again until the tray takes it.
-void Command(HWND tray, UINT id) {
-  for (int waited = 0; waited < 10000; waited += 100) {
-    DWORD_PTR taken = 0;
-    if (!SendMessageTimeoutA(tray, WM_COMMAND, id, 0, SMTO_NORMAL, 1500, &taken)) return;
-    if (taken != 0) return;
+std::vector<HWND> ModalWindows(DWORD thread) {
+  std::vector<HWND> windows;
+  EnumThreadWindows(thread, AddModalWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+struct Answer {
+  bool given = false;
+  LRESULT result = 0;
+};
+
+VOID CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR data, LRESULT result) {
+  auto* answer = reinterpret_cast<Answer*>(data);
+  answer->given = true;
+  answer->result = result;
+}
+
+enum class Offer { kAnswered, kOpenedWindow, kEnded, kNoAnswer };
+
+std::string InWait(const std::string& what) {
+  return what + " in " + std::to_string(e2e::kStateWaitMs / 1000) + " s";
+}
+
+// Sends a message to the tray and waits until it has answered, or has opened a menu or a dialog
+// from it (whose loop holds the answer back), or has ended. Not SendMessageTimeout: Wine
+// withdraws a message that the tray has not read when the time-out passes, and the driver could
+// not tell a message never read from one still being handled. A sent message is never lost.
+Offer OfferToTray(HWND tray, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result,
+                  int milliseconds = e2e::kStateWaitMs) {
+  // An answer may come after the driver has stopped waiting for it: each lives to the end.
+  static std::deque<Answer> answers;
+  Answer& answer = answers.emplace_back();
+  const DWORD thread = GetWindowThreadProcessId(tray, nullptr);
+  const std::vector<HWND> before = ModalWindows(thread);
+  if (!SendMessageCallbackA(tray, message, wparam, lparam, TakeAnswer,
+                            reinterpret_cast<ULONG_PTR>(&answer)))
+    return Offer::kEnded;
+  for (int waited = 0;; waited += 20) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    if (answer.given) {
+      result = answer.result;
+      return Offer::kAnswered;
+    }
+    if (!IsWindow(tray)) return Offer::kEnded;
+    for (HWND window : ModalWindows(thread))
+      if (std::find(before.begin(), before.end(), window) == before.end())
+        return Offer::kOpenedWindow;
+    if (waited >= milliseconds) return Offer::kNoAnswer;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+// The icon's notification; the tray handles it or drops it (while busy) without a word.
+void Notify(HWND tray, int code) {
+  LRESULT ignored = 0;
+  if (OfferToTray(tray, WM_MOUSEMOVE, kTrayIconId, code, ignored) == Offer::kNoAnswer)
+    Check(false, "the tray answers the notification " + std::to_string(code), InWait("no answer"));
+}
+
+// The tray answers 0 to a command it dropped because it was busy (with a click's handling,
+// say): it is offered again while the checks' wait lasts.
+void Command(HWND tray, UINT id, const std::string& name) {
+  int offers = 0;
+  for (int waited = 0;; waited += 100) {
+    LRESULT taken = 0;
+    ++offers;
+    const Offer offer = OfferToTray(tray, WM_COMMAND, id, 0, taken);
+    if (offer == Offer::kNoAnswer) {
+      Check(false, "the tray takes the command " + name, InWait("no answer"));
+      return;
+    }
+    if (offer != Offer::kAnswered || taken != 0) return;
+    if (waited >= e2e::kStateWaitMs) {
+      Check(false, "the tray takes the command " + name,
+            InWait("dropped as busy at each of " + std::to_string(offers) + " offers"));
+      return;
+    }
     Sleep(100);
   }
-  Check(false, "the tray takes the command");
 }
 
 int CountTrays() {
@@ -287,6 +355,13 @@ struct MenuRow {
   bool checked = false;
   bool dark = false;
 };
+
+bool Same(const std::vector<MenuRow>& a, const std::vector<MenuRow>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MenuRow& x, const MenuRow& y) {
+    return x.separator == y.separator && x.left == y.left && x.right == y.right &&
+           x.checked == y.checked && x.dark == y.dark;
+  });
+}
 
 int Luminance(std::uint32_t pixel) {
   return static_cast<int>(((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) /
@@ -404,9 +479,14 @@ void ExpectMenuDrawn(const std::string& states) {
     Check(false, "the popup menu is open");
     return;
   }
-  Sleep(300);  // drawn
-  const std::vector<MenuRow> rows = ReadMenu(menu);
+  // The menu is read once it is drawn whole: the same rows twice running, as many as it has.
   const std::size_t entries = sizeof kShown / sizeof kShown[0];
+  std::vector<MenuRow> rows, last;
+  WaitFor([&] {
+    last = rows;
+    rows = ReadMenu(menu);
+    return rows.size() == entries && Same(rows, last);
+  });
   Check(rows.size() == entries && states.size() == entries,
         "the menu shows " + std::to_string(entries) + " entries",
         std::to_string(rows.size()) + " seen");
@@ -640,18 +720,22 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   HWND tray = nullptr;
-  WaitFor([&] { return (tray = Tray()) != nullptr; });
+  WaitFor([&] { return (tray = Tray()) != nullptr; }, e2e::kStartWaitMs);
   if (tray == nullptr) {
     Check(false, "the tray window exists");
     return 1;
   }
   if (command == "notify") {
-    SendToTray(tray, WM_MOUSEMOVE, kTrayIconId, std::atoi(a.c_str()));
+    Notify(tray, std::atoi(a.c_str()));
   } else if (command == "command" && MenuId(a) != 0) {
-    Command(tray, MenuId(a));
+    Command(tray, MenuId(a), a);
   } else if (command == "end-session") {
-    const LRESULT agreed = SendMessageA(tray, WM_QUERYENDSESSION, 0, 0);
-    Check(agreed != 0, "the program agrees to the end of the session");
+    LRESULT agreed = 0;
+    const Offer offer = OfferToTray(tray, WM_QUERYENDSESSION, 0, 0, agreed);
+    Check(offer == Offer::kAnswered && agreed != 0, "the program agrees to the end of the session",
+          offer == Offer::kAnswered ? "it refused"
+          : offer == Offer::kEnded  ? "it ended"
+                                    : InWait("no answer"));
     PostMessageA(tray, WM_ENDSESSION, TRUE, 0);
   } else {
     std::fprintf(stderr, "unknown command %s\n", command.c_str());

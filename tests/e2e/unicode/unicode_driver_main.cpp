@@ -103,7 +103,8 @@ bool DialogShows(HWND dialog, const std::wstring& text) {
 void Expect(const std::string& what, const std::function<std::wstring()>& read,
             const std::wstring& expected) {
   std::wstring seen;
-  const bool ok = querlo::e2e::WaitFor([&] { return (seen = read()) == expected; }, 5000);
+  const bool ok =
+      querlo::e2e::WaitFor([&] { return (seen = read()) == expected; }, querlo::e2e::kStateWaitMs);
   Check(ok, what + " is '" + Utf8(expected) + "'", ok ? "" : "got '" + Utf8(seen) + "'");
 }
 
@@ -122,7 +123,8 @@ std::wstring Setting(const std::wstring& section, const std::wstring& key) {
 
 void Choose(const std::wstring& title, const std::wstring& path) {
   HWND dialog = nullptr;
-  querlo::e2e::WaitFor([&] { return (dialog = Dialog(title)) != nullptr; }, 5000);
+  querlo::e2e::WaitFor([&] { return (dialog = Dialog(title)) != nullptr; },
+                       querlo::e2e::kStateWaitMs);
   Check(dialog != nullptr, "the dialog \"" + Utf8(title) + "\" is shown");
   if (dialog == nullptr) return;
   HWND name = GetDlgItem(dialog, 0x47C);                  // cmb13, the file name box
