@@ -441,7 +441,7 @@ echo "--- the release archive"
 if [ -f "$zip_path" ]; then
   check "the archive's name" "$zip_path" "dist/querlo-2.1-win32.zip"
   check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
-    "Main.txt README.txt querlo.exe "
+    "Main.txt README.txt querlo-links.exe querlo.exe "
   unpacked=$RIG_DIR/unpacked
   mkdir -p "$unpacked"
   unzip -q -o "$zip_path" -d "$unpacked"
