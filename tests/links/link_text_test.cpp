@@ -351,6 +351,36 @@ TEST(IconvCodePage, DoubleByteCharactersDecodeAsWholes) {
         << c.code_page << " " << c.bytes;
 }
 
+// Windows-1252 is read through a table of its 256 bytes: each must read as iconv reads it,
+// the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among others at
+// every offset of the table's 8-byte steps over ASCII.
+TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
+  const iconv_t converter = iconv_open("UTF-8", "CP1252");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  const auto by_iconv = [converter](unsigned char byte) {
+    char in_byte = static_cast<char>(byte), out[8];
+    char *in = &in_byte, *at = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &at, &out_left) == static_cast<std::size_t>(-1))
+      return std::string("\uFFFD");
+    return std::string(out, static_cast<std::size_t>(at - out));
+  };
+  const auto cp1252 = CodePage(1252);
+  std::string all_bytes, all_text;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text = by_iconv(static_cast<unsigned char>(byte));
+    EXPECT_EQ(cp1252->ToUtf8(std::string(1, static_cast<char>(byte))), text) << byte;
+    all_bytes += static_cast<char>(byte);
+    all_text += text;
+  }
+  iconv_close(converter);
+  for (std::size_t ascii = 0; ascii <= 9; ++ascii) {
+    const std::string before(ascii, 'a'), after = "|||" + before;
+    EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
+  }
+}
+
 TEST(IconvCodePage, UnknownCodePagesHaveNoConverter) {
   EXPECT_FALSE(IconvCodePage::Open(0));
   EXPECT_FALSE(IconvCodePage::Open(12345));
