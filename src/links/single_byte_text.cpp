@@ -1,8 +1,5 @@
 #include "links/single_byte_text.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace querlo::links {
 
 namespace {
@@ -21,14 +18,6 @@ constexpr std::array<char16_t, 128> Windows1252High() {
   return high;
 }
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-std::uint64_t Load8(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
 }  // namespace
 
 SingleByteText SingleByteText::Windows1252(const Converter& as_converted) {
@@ -41,7 +30,8 @@ SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
     Character& character = table_[static_cast<std::size_t>(byte)];
     const char16_t code = byte < 0x80 ? static_cast<char16_t>(byte) : high[byte - 0x80];
     if (byte >= 0x80 && code == kUndefined) {
-      const std::string utf8 = as_converted(static_cast<unsigned char>(byte));
+      std::string utf8 = as_converted(static_cast<unsigned char>(byte));
+      if (utf8.empty()) utf8 = "\xEF\xBF\xBD";  // no character at all: the replacement
       character.size = static_cast<unsigned char>(utf8.copy(character.utf8, sizeof character.utf8));
     } else if (code < 0x80) {
       character = {1, {static_cast<char>(code)}};
@@ -55,37 +45,6 @@ SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
            static_cast<char>(0x80 | (code & 0x3F))}};
     }
   }
-}
-
-// Two passes: the size first, so the text is allocated once at its size, then the characters.
-// Link files are mostly ASCII, which both passes take 8 bytes at a time; the byte order of the
-// word does not matter, as only whether some byte has its top bit is asked.
-std::string SingleByteText::ToUtf8(std::string_view bytes) const {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  std::size_t size = 0;
-  for (const char* at = begin; at < end;) {
-    if (end - at >= 8 && (Load8(at) & kHighBits) == 0) {
-      at += 8;
-      size += 8;
-      continue;
-    }
-    size += table_[static_cast<unsigned char>(*at++)].size;
-  }
-  std::string text(size, '\0');
-  char* out = &text[0];
-  for (const char* at = begin; at < end;) {
-    if (end - at >= 8 && (Load8(at) & kHighBits) == 0) {
-      std::memcpy(out, at, 8);
-      at += 8;
-      out += 8;
-      continue;
-    }
-    const Character& character = table_[static_cast<unsigned char>(*at++)];
-    std::memcpy(out, character.utf8, character.size);
-    out += character.size;
-  }
-  return text;
 }
 
 }  // namespace querlo::links

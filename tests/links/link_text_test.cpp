@@ -353,7 +353,7 @@ TEST(IconvCodePage, DoubleByteCharactersDecodeAsWholes) {
 
 // Windows-1252 is read through a table of its 256 bytes: each must read as iconv reads it,
 // the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among others at
-// every offset of the table's 8-byte steps over ASCII.
+// every offset of the table's 16-byte steps over ASCII.
 TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
   const iconv_t converter = iconv_open("UTF-8", "CP1252");
   ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
@@ -375,7 +375,7 @@ TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
     all_text += text;
   }
   iconv_close(converter);
-  for (std::size_t ascii = 0; ascii <= 9; ++ascii) {
+  for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
     const std::string before(ascii, 'a'), after = "|||" + before;
     EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
   }

@@ -39,7 +39,7 @@ TEST(Win32CodePage, ConvertsAndReplacesWhatDoesNotDecode) {
 
 // Windows-1252 is read through a table of its 256 bytes: each must read as Windows itself
 // reads it, the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among
-// others at every offset of the table's 8-byte steps over ASCII.
+// others at every offset of the table's 16-byte steps over ASCII.
 TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
   const auto by_windows = [](unsigned char byte) {
     const char in = static_cast<char>(byte);
@@ -56,7 +56,7 @@ TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
     all_bytes += static_cast<char>(byte);
     all_text += text;
   }
-  for (std::size_t ascii = 0; ascii <= 9; ++ascii) {
+  for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
     const std::string before(ascii, 'a'), after = "|||" + before;
     EXPECT_EQ(cp1252.ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
   }
