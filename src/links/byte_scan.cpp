@@ -65,6 +65,18 @@ std::size_t FindShort(std::string_view text, std::size_t from, std::string_view 
   return npos;
 }
 
+namespace {
+
+// The place just after the last `byte` in [from, end), or `from` when none is there: one block
+// at most is looked through backwards, once for each pass.
+const char* PastLast(const char* from, const char* end, char byte) {
+  for (const char* at = end; at != from; --at)
+    if (at[-1] == byte) return at;
+  return from;
+}
+
+}  // namespace
+
 const char* PassBytes(const char* from, const char* end, char byte, std::size_t count,
                       std::size_t& passed) {
   // A block of this size is counted in one sum of CountByte's lanes.
@@ -79,17 +91,23 @@ const char* PassBytes(const char* from, const char* end, char byte, std::size_t 
     far = at - from >= kFarApart;
     from = at + 1;
   }
+  // A counted block moves `from` past its end, which is not where its last byte stands: where
+  // no byte follows, the answer is just after that one, found in the block only then.
+  const char* last_counted = nullptr;
+  const char* past_found = from;
   for (; passed < count && end - from >= kBlock; from += kBlock) {
     const std::size_t in_block = CountByte(from, from + kBlock, byte);
     if (passed + in_block >= count) break;
     passed += in_block;
+    if (in_block > 0) last_counted = from;
   }
   for (; passed < count; ++passed) {
     const char* const at = FindByte(from, end, byte);
     if (at == nullptr) break;
-    from = at + 1;
+    past_found = from = at + 1;
+    last_counted = nullptr;
   }
-  return from;
+  return last_counted != nullptr ? PastLast(last_counted, last_counted + kBlock, byte) : past_found;
 }
 
 #if defined(QUERLO_SSE2)

@@ -2,9 +2,10 @@
 
 namespace querlo::links {
 
-std::optional<TextEncoding> EncodingMemo::Recall(const std::string& path,
-                                                 const FileStamp& stamp) const {
+std::optional<TextEncoding> EncodingMemo::Recall(const std::string& path, const FileStamp& stamp,
+                                                 std::string_view bytes) const {
   if (!stamp.settled || !encoding_ || path != path_ || !(stamp == stamp_)) return std::nullopt;
+  if (!BeginsAs(bytes, *encoding_)) return std::nullopt;
   return encoding_;
 }
 

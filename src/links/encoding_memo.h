@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "links/link_text.h"
 #include "platform/file_system.h"
@@ -15,8 +16,12 @@ namespace querlo::links {
 
 class EncodingMemo {
  public:
-  // The encoding found for `path` when it had this stamp, if the stamp is settled.
-  std::optional<TextEncoding> Recall(const std::string& path, const FileStamp& stamp) const;
+  // The encoding found for `path` when it had this stamp, if the stamp is settled and `bytes`,
+  // as read now, still begin as that encoding does. A file replaced by another of the same
+  // size with its time kept (unzip, cp -p) keeps the stamp: a byte-order mark it no longer has
+  // would have three bytes of text stepped over, and one it has now would be read as text.
+  std::optional<TextEncoding> Recall(const std::string& path, const FileStamp& stamp,
+                                     std::string_view bytes) const;
   // Keeps what was found, where the stamp can be trusted to change with the file.
   void Remember(const std::string& path, const FileStamp& stamp, TextEncoding encoding);
 

@@ -9,9 +9,18 @@
 namespace querlo::links {
 
 // For each of `texts`, what FindHeaderLine gives as its line number (from 1), or 0 where it
-// finds none. Time linear in the bytes and the texts' total length, whatever they hold;
-// memory a few dozen bytes for each byte of the distinct texts.
+// finds none. Time linear in the bytes and the texts' total length, whatever they hold; the
+// search's own memory at most about three quarters of the size of the bytes.
 std::vector<std::size_t> FirstLinesHolding(std::string_view bytes,
                                            const std::vector<std::string_view>& texts);
+
+namespace detail {
+// The same, with the texts searched for at once taking up to `most_nodes` nodes of the
+// automaton (a node for each byte of text, less what texts share at their beginnings); a text
+// longer than that is searched for alone.
+std::vector<std::size_t> FirstLinesHolding(std::string_view bytes,
+                                           const std::vector<std::string_view>& texts,
+                                           std::size_t most_nodes);
+}  // namespace detail
 
 }  // namespace querlo::links

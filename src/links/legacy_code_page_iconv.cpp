@@ -25,11 +25,22 @@ std::unique_ptr<IconvCodePage> IconvCodePage::Open(int number) {
   return nullptr;
 }
 
+IconvCodePage::IconvCodePage(iconv_t converter, int number)
+    : converter_(converter), number_(static_cast<unsigned>(number)) {
+  if (number_ == links::SingleByteText::kWindows1252)
+    table_ = links::SingleByteText::Windows1252(
+        [this](unsigned char byte) { return Convert(std::string(1, static_cast<char>(byte))); });
+}
+
 IconvCodePage::~IconvCodePage() {
   iconv_close(converter_);
 }
 
 std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
+  return table_ ? table_->ToUtf8(bytes) : Convert(bytes);
+}
+
+std::string IconvCodePage::Convert(std::string_view bytes) const {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 2);
   iconv(converter_, nullptr, nullptr, nullptr, nullptr);

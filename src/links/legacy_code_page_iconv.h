@@ -5,8 +5,10 @@
 #include <iconv.h>
 
 #include <memory>
+#include <optional>
 
 #include "links/link_text.h"
+#include "links/single_byte_text.h"
 
 namespace querlo {
 
@@ -21,10 +23,13 @@ class IconvCodePage : public LegacyCodePage {
   std::string ToUtf8(std::string_view bytes) const override;
 
  private:
-  IconvCodePage(iconv_t converter, int number)
-      : converter_(converter), number_(static_cast<unsigned>(number)) {}
+  IconvCodePage(iconv_t converter, int number);
+  // The text through iconv, a character at a time.
+  std::string Convert(std::string_view bytes) const;
+
   iconv_t converter_;
   unsigned number_;
+  std::optional<links::SingleByteText> table_;  // for Windows-1252
 };
 
 }  // namespace querlo

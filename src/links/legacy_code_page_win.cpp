@@ -43,7 +43,27 @@ std::wstring CharacterByCharacter(unsigned number, std::string_view bytes) {
   return wide;
 }
 
+// Windows' own conversion: the whole text at once, or where something does not decode, a
+// character at a time.
+std::string Convert(unsigned number, std::string_view bytes) {
+  if (bytes.empty()) return std::string();
+  std::wstring wide = Strict(number, bytes);
+  if (wide.empty()) wide = CharacterByCharacter(number, bytes);
+  return Utf8FromWide(wide);
+}
+
 }  // namespace
+
+Win32CodePage::Win32CodePage(unsigned number) : number_(number) {
+  if (number_ == links::SingleByteText::kWindows1252)
+    table_ = links::SingleByteText::Windows1252([number](unsigned char byte) {
+      return Convert(number, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+    });
+}
+
+std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
+  return table_ ? table_->ToUtf8(bytes) : Convert(number_, bytes);
+}
 
 unsigned Win32CodePage::SystemLegacyNumber() {
   DWORD number = 0;
@@ -55,13 +75,6 @@ unsigned Win32CodePage::SystemLegacyNumber() {
 
 bool Win32CodePage::TextsAreUtf8() const {
   return GetACP() == CP_UTF8;
-}
-
-std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
-  if (bytes.empty()) return std::string();
-  std::wstring wide = Strict(number_, bytes);
-  if (wide.empty()) wide = CharacterByCharacter(number_, bytes);
-  return Utf8FromWide(wide);
 }
 
 }  // namespace querlo

@@ -1,16 +1,18 @@
 // Legacy text converted by Windows itself, in the code page the system's locale names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "links/link_text.h"
+#include "links/single_byte_text.h"
 
 namespace querlo {
 
 class Win32CodePage : public LegacyCodePage {
  public:
-  explicit Win32CodePage(unsigned number) : number_(number) {}
+  explicit Win32CodePage(unsigned number);
 
   // The ANSI code page of the system's locale: the one the program's ...A calls would use
   // without the UTF-8 manifest. GetACP cannot tell it: with the manifest it answers 65001.
@@ -23,6 +25,7 @@ class Win32CodePage : public LegacyCodePage {
 
  private:
   unsigned number_;
+  std::optional<links::SingleByteText> table_;  // for Windows-1252
 };
 
 }  // namespace querlo

@@ -1,8 +1,11 @@
 #include "links/link_check.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
 
+#include "links/byte_scan.h"
 #include "links/header_lines.h"
 #include "links/keywords.h"
 #include "links/link_lines.h"
@@ -21,31 +24,78 @@ std::size_t Characters(std::string_view text) {
   }));
 }
 
-enum class Kind { Blank, Category, Engine };
+enum class Kind : std::uint8_t { Blank, Category, Engine };
 
-struct Line {
-  std::string_view text;
-  Kind kind;
-  std::size_t end;  // offset just past the line's text in the file
+// The lines of the file, 8 bytes each: where each ends (at its CR, or the end of the bytes),
+// with its kind in the low bits; its text begins past the line end before it. A view and an
+// offset for each line took 32 bytes, more than the file itself where lines are short.
+class LineTable {
+ public:
+  explicit LineTable(std::string_view bytes);
+  std::size_t Count() const { return ends_.size(); }
+  // Numbers from 1; Is is false past either end.
+  Kind KindOf(std::size_t number) const { return static_cast<Kind>(ends_[number - 1] & 3); }
+  bool Is(std::size_t number, Kind kind) const {
+    return number >= 1 && number <= Count() && KindOf(number) == kind;
+  }
+  std::size_t End(std::size_t number) const {
+    return static_cast<std::size_t>(ends_[number - 1] >> 2);
+  }
+  std::string_view Text(std::size_t number) const;
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::uint64_t> ends_;
 };
 
-std::vector<Line> SplitLines(std::string_view bytes) {
-  std::vector<Line> lines;
+LineTable::LineTable(std::string_view bytes) : bytes_(bytes) {
+  ends_.reserve(CountByte(bytes.data(), bytes.data() + bytes.size(), '\r') + 1);
   LineSplitter splitter(bytes);
   std::string_view text;
   while (splitter.Next(text)) {
     const Kind kind = IsEngineLine(text) ? Kind::Engine
                       : IsBlank(text)    ? Kind::Blank
                                          : Kind::Category;
-    lines.push_back(
-        {text, kind, static_cast<std::size_t>(text.data() - bytes.data()) + text.size()});
+    const auto end = static_cast<std::uint64_t>(text.data() - bytes.data()) + text.size();
+    ends_.push_back(end << 2 | static_cast<std::uint64_t>(kind));
   }
-  return lines;
 }
+
+std::string_view LineTable::Text(std::size_t number) const {
+  std::size_t begin = 0;
+  if (number > 1) {
+    begin = End(number - 1) + 1;  // past the CR
+    if (begin < bytes_.size() && bytes_[begin] == '\n') ++begin;
+  }
+  return bytes_.substr(begin, End(number) - begin);
+}
+
+// Category lines by their text, trimmed: line numbers only, hashed and compared through the
+// text they stand for (a map of views took 48 bytes for each category).
+struct TrimmedText {
+  const LineTable* lines;
+  std::string_view operator()(std::size_t number) const noexcept {
+    return Trim(lines->Text(number));
+  }
+};
+struct HashOfText {
+  TrimmedText text;
+  std::size_t operator()(std::size_t number) const noexcept {
+    return std::hash<std::string_view>()(text(number));
+  }
+};
+struct SameText {
+  TrimmedText text;
+  bool operator()(std::size_t a, std::size_t b) const noexcept { return text(a) == text(b); }
+};
+using FirstCategories = std::unordered_set<std::size_t, HashOfText, SameText>;
 
 class Checker {
  public:
-  explicit Checker(std::string_view bytes) : bytes_(bytes), lines_(SplitLines(bytes)) {}
+  explicit Checker(std::string_view bytes)
+      : bytes_(bytes),
+        lines_(bytes),
+        first_category_(0, HashOfText{{&lines_}}, SameText{{&lines_}}) {}
   std::vector<Finding> Run();
 
  private:
@@ -59,15 +109,13 @@ class Checker {
   void CheckTemplate(std::size_t number, std::string_view url_template);
   void CheckDescriptions(std::size_t number);
   void CheckKeywords();
-  const Line* At(std::size_t number) const {  // from 1; null past either end
-    return number >= 1 && number <= lines_.size() ? &lines_[number - 1] : nullptr;
-  }
 
   std::string_view bytes_;
-  std::vector<Line> lines_;
-  std::unordered_map<std::string_view, std::size_t> first_category_;
-  // For each line, the first line holding its text when it is a category (its header line).
-  std::vector<std::size_t> header_of_;
+  LineTable lines_;
+  // The first line of each category's text, in the order of the categories.
+  std::vector<std::size_t> headers_;
+  std::size_t next_header_ = 0;
+  FirstCategories first_category_;
   std::vector<Finding> findings_;
 };
 
@@ -75,16 +123,16 @@ std::vector<Finding> Checker::Run() {
   FindHeaders();
   CheckFile();
   bool listed = false;  // the engine line before is listed under a category
-  for (std::size_t number = 1; number <= lines_.size(); ++number) {
-    const Line& line = lines_[number - 1];
-    if (line.kind == Kind::Category) CheckCategory(number);
-    if (line.kind == Kind::Engine) {
-      const Line* before = At(number - 1);
-      listed = (before != nullptr && before->kind == Kind::Category) ||
-               (before != nullptr && before->kind == Kind::Engine && listed);
+  for (std::size_t number = 1; number <= lines_.Count(); ++number) {
+    const Kind kind = lines_.KindOf(number);
+    if (kind == Kind::Category) CheckCategory(number);
+    if (kind == Kind::Engine) {
+      listed =
+          lines_.Is(number - 1, Kind::Category) || (lines_.Is(number - 1, Kind::Engine) && listed);
       CheckEngine(number, listed);
     }
-    if (line.text.size() > kLongestLine && Characters(line.text) > kLongestLine)
+    const std::string_view text = lines_.Text(number);
+    if (text.size() > kLongestLine && Characters(text) > kLongestLine)
       Add(number, "too-long",
           "The line is longer than 32,767 characters; Querlo reads it, but other readers of "
           "link files may cut it, so shorten it.");
@@ -98,19 +146,22 @@ std::vector<Finding> Checker::Run() {
 // All at once: a search from the start of the file for each category would take time that
 // grows with the square of the number of categories.
 void Checker::FindHeaders() {
+  std::size_t categories = 0;
+  for (std::size_t number = 1; number <= lines_.Count(); ++number)
+    categories += lines_.KindOf(number) == Kind::Category ? 1 : 0;
   std::vector<std::string_view> texts;
-  for (const Line& line : lines_)
-    if (line.kind == Kind::Category) texts.push_back(Trim(line.text));
-  const std::vector<std::size_t> headers = FirstLinesHolding(bytes_, texts);
-  header_of_.assign(lines_.size(), 0);
-  auto header = headers.begin();
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Category) header_of_[i] = *header++;
+  texts.reserve(categories);
+  for (std::size_t number = 1; number <= lines_.Count(); ++number)
+    if (lines_.KindOf(number) == Kind::Category) texts.push_back(Trim(lines_.Text(number)));
+  headers_ = FirstLinesHolding(bytes_, texts);
+  first_category_.reserve(headers_.size());
 }
 
 void Checker::CheckFile() {
-  if (std::none_of(lines_.begin(), lines_.end(),
-                   [](const Line& line) { return line.kind == Kind::Engine; }))
+  bool engines = false;
+  for (std::size_t number = 1; number <= lines_.Count() && !engines; ++number)
+    engines = lines_.KindOf(number) == Kind::Engine;
+  if (!engines)
     Add(0, "not-link-file",
         "No line holds |||, so Querlo refuses the file as no link file; add engine lines of "
         "the form NAME|||TEMPLATE.");
@@ -124,30 +175,28 @@ void Checker::CheckFile() {
         "Windows line ends (CR LF).");
     return;
   }
-  const auto line =
-      std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.end > bare_lf; });
-  Add(static_cast<std::size_t>(line - lines_.begin()) + 1, "mixed-line-ends",
+  std::size_t line = 1;
+  while (lines_.End(line) <= bare_lf) ++line;
+  Add(line, "mixed-line-ends",
       "The line holds a bare LF, which Querlo does not take for a line end, so it runs on into "
       "the next; save the file with CR LF line ends throughout.");
 }
 
 void Checker::CheckCategory(std::size_t number) {
-  const Line& line = lines_[number - 1];
-  const std::string_view text = Trim(line.text);
-  const auto first = first_category_.emplace(text, number);
+  const auto first = first_category_.insert(number);
+  const std::size_t header = headers_[next_header_++];
   if (!first.second) {
-    const std::string earlier = std::to_string(first.first->second);
+    const std::string earlier = std::to_string(*first.first);
     Add(number, "duplicate-category",
         "Line " + earlier + " is the same category, so this one opens the engines of line " +
             earlier + "; rename it or merge the two.");
-  } else if (const std::size_t header = header_of_[number - 1]; header < number) {
+  } else if (header < number) {
     const std::string earlier = std::to_string(header);
     Add(number, "shadowed-category",
         "Line " + earlier + " already holds this text, so this category opens the engines " +
             "below line " + earlier + "; choose a text that no earlier line holds.");
   }
-  const Line* next = At(number + 1);
-  if (next == nullptr || next->kind != Kind::Engine)
+  if (!lines_.Is(number + 1, Kind::Engine))
     Add(number, "empty-category",
         "No engine line follows this category, so it opens an empty list; put its engines "
         "right below it or remove the line.");
@@ -159,9 +208,8 @@ void Checker::CheckCategory(std::size_t number) {
 // engine without one silences every engine after it.
 void Checker::CheckDescriptions(std::size_t number) {
   std::size_t cut = 0;
-  for (const Line* line = At(++number); line != nullptr && line->kind == Kind::Engine;
-       line = At(++number)) {
-    const bool described = DescriptionOf(line->text).has_value();
+  while (lines_.Is(++number, Kind::Engine)) {
+    const bool described = DescriptionOf(lines_.Text(number)).has_value();
     if (cut == 0 && !described) cut = number;
     if (cut != 0 && described) {
       Add(cut, "description-cut",
@@ -173,7 +221,7 @@ void Checker::CheckDescriptions(std::size_t number) {
 }
 
 void Checker::CheckEngine(std::size_t number, bool listed) {
-  const std::string_view text = lines_[number - 1].text;
+  const std::string_view text = lines_.Text(number);
   if (!listed)
     Add(number, "orphan-engine",
         "No category lists this engine, as it stands after a blank line or before any "

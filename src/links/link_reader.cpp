@@ -133,7 +133,7 @@ ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* enc
   if (read != ReadResult::Done) return read;
   // Telling the encoding means checking the whole file for UTF-8: once for each version of it.
   links::EncodingMemo& memo = host.globals.link_encoding;
-  std::optional<links::TextEncoding> found = memo.Recall(path, stamp);
+  std::optional<links::TextEncoding> found = memo.Recall(path, stamp, text);
   if (!found) {
     found = links::EncodingOf(text);
     memo.Remember(path, stamp, *found);

@@ -1,5 +1,7 @@
 #include "bench_files.h"
 
+#include <cstdint>
+
 namespace querlo::bench {
 
 namespace {
@@ -114,6 +116,22 @@ const std::string& LargestCheckedFile() {
     file.reserve(64u << 20);
     for (int i = 1; file.size() < (64u << 20) - 64; ++i)
       file += "Category " + std::to_string(i) + "\r\nE|||https://e.example/?q=|1|---e\r\n";
+    return file;
+  }();
+  return bytes;
+}
+
+const std::string& DistinctCategoriesFile() {
+  static const std::string bytes = [] {
+    std::string file;
+    std::uint32_t state = 1;
+    for (int i = 0; i < 50000; ++i) {
+      for (int letter = 0; letter < 40; ++letter) {
+        state = state * 1664525u + 1013904223u;
+        file += static_cast<char>('a' + (state >> 24) % 26);
+      }
+      file += "\r\nE|||https://e.example/?q=|1|---e\r\n";
+    }
     return file;
   }();
   return bytes;

@@ -36,5 +36,8 @@ const std::string& ShortCrLinesFile();
 const std::string& ManyCategoriesFile();
 // 64 MiB of categories, each with one engine line below it.
 const std::string& LargestCheckedFile();
+// 50,000 categories of 40 letters that no two share beyond their first few (3.9 MB), each with
+// one engine line: the linter's header search cannot take their texts all at once.
+const std::string& DistinctCategoriesFile();
 
 }  // namespace querlo::bench

@@ -64,14 +64,14 @@ double ReaderPeak(const std::string& bytes, Reading reading) {
   return memory::PeakRatio(bytes.size(), [&] { reading(bar); });
 }
 
-// querlo-links categories on the file, written to disk first.
-double CliPeak(const std::string& bytes, bool json) {
+// querlo-links running `command` on the file, written to disk first.
+double CliPeak(const std::string& bytes, const char* command, bool json = false) {
   const std::string path = "/tmp/querlo-bench-" + std::to_string(::getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << bytes;
   NullBuffer nothing;
   std::ostream out(&nothing), err(&nothing);
   std::istringstream in;
-  std::vector<std::string> args = {"categories", path};
+  std::vector<std::string> args = {command, path};
   if (json) args.push_back("--json");
   const double ratio = memory::PeakRatio(
       bytes.size(), [&] { benchmark::DoNotOptimize(cli::RunCli(args, out, err, in, false)); });
@@ -82,8 +82,8 @@ double CliPeak(const std::string& bytes, bool json) {
 }  // namespace
 
 void ReportMemory() {
-  const char* const format = "%-52s %10.2f\n";
-  std::printf("\n%-52s %10s\n", "peak memory of one reading", "x file");
+  const char* const format = "%-60s %10.2f\n";
+  std::printf("\n%-60s %10s\n", "peak memory of one reading", "x file");
   std::printf(format, "open the 2 MB run category",
               ReaderPeak(RunFile(), [](LeanBar& bar) { bar.OpenRunCategory(); }));
   std::printf(format, "list 5 million one-byte lines",
@@ -95,9 +95,15 @@ void ReportMemory() {
     const std::string command =
         json ? "querlo-links categories --json, " : "querlo-links categories, ";
     std::printf(format, (command + "5 million lines (10 MB)").c_str(),
-                CliPeak(ShortCrLinesFile(), json));
-    std::printf(format, (command + "the 2 MB run file").c_str(), CliPeak(RunFile(), json));
+                CliPeak(ShortCrLinesFile(), "categories", json));
+    std::printf(format, (command + "the 2 MB run file").c_str(),
+                CliPeak(RunFile(), "categories", json));
   }
+  std::printf(format, "querlo-links check, the 64 MiB file",
+              CliPeak(LargestCheckedFile(), "check"));
+  std::printf(format, "querlo-links check, 50,000 categories sharing no beginnings",
+              CliPeak(DistinctCategoriesFile(), "check"));
+  std::printf(format, "querlo-links check, the 2 MB run file", CliPeak(RunFile(), "check"));
 }
 
 }  // namespace querlo::bench

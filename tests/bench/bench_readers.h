@@ -49,8 +49,9 @@ struct LeanBar {
   void OpenRunCategory();
 };
 
-// Prints the peak memory of one reading of each hostile file, and of querlo-links listing the
-// categories of two of them, as multiples of the file's size.
+// Prints the peak memory of one reading of each hostile file, of querlo-links listing the
+// categories of two of them and of its check of three large files, as multiples of the file's
+// size.
 void ReportMemory();
 
 }  // namespace querlo::bench

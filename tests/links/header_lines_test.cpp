@@ -48,6 +48,10 @@ TEST(FirstLinesHolding, FindsWhatTheHeaderSearchFindsForEachText) {
   for (const auto& c : cases) {
     EXPECT_EQ(FirstLinesHolding(c.bytes, c.texts), c.lines) << c.bytes;
     EXPECT_EQ(OneByOne(c.bytes, c.texts), c.lines) << c.bytes;
+    // The texts in turns of a few nodes each, and those longer than a turn alone.
+    for (const std::size_t most_nodes : {0, 1, 2, 3, 5, 41})
+      EXPECT_EQ(detail::FirstLinesHolding(c.bytes, c.texts, most_nodes), c.lines)
+          << c.bytes << " in turns of " << most_nodes << " nodes";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ TEST(LineSplitter, SkipCountsOnlyTheLinesThereAre) {
   EXPECT_EQ(LineSplitter("a\rb").Skip(9), 2u);
 }
 
+// Skip against as many calls of Next: the lines it passes, and the line after them.
+void ExpectSkipLikeNext(const std::string& text, std::size_t count) {
+  LineSplitter skipping(text), walking(text);
+  std::size_t walked = 0;
+  std::string_view line;
+  while (walked < count && walking.Next(line)) ++walked;
+  EXPECT_EQ(skipping.Skip(count), walked) << count << " of " << text.size() << " bytes";
+  std::string_view after_skip, after_walk;
+  const bool more = walking.Next(after_walk);
+  EXPECT_EQ(skipping.Next(after_skip), more) << count << " of " << text.size() << " bytes";
+  EXPECT_EQ(after_skip, more ? after_walk : std::string_view())
+      << count << " of " << text.size() << " bytes";
+}
+
 // Skip counts line ends instead of splitting (one by one while they stand far apart, then a
 // block at a time): it must land where as many calls of Next would, at any count, for every kind
 // of line end, across its blocks' borders.
@@ -74,18 +89,39 @@ TEST(LineSplitter, SkipLandsWhereAsManyLinesWouldEnd) {
                                long_text,
                                long_text + "tail",
                                far_then_close};
-  for (const std::string& text : texts) {
-    for (const std::size_t count : {0, 1, 2, 3, 577, 1000, 2249, 2250, 2251, 2252, 5000}) {
-      LineSplitter skipping(text), walking(text);
-      std::size_t walked = 0;
-      std::string_view line;
-      while (walked < count && walking.Next(line)) ++walked;
-      EXPECT_EQ(skipping.Skip(count), walked) << count;
-      std::string_view after_skip, after_walk;
-      const bool more = walking.Next(after_walk);
-      EXPECT_EQ(skipping.Next(after_skip), more) << count;
-      EXPECT_EQ(after_skip, more ? after_walk : std::string_view()) << count;
+  for (const std::string& text : texts)
+    for (const std::size_t count : {0, 1, 2, 3, 577, 1000, 2249, 2250, 2251, 2252, 5000})
+      ExpectSkipLikeNext(text, count);
+}
+
+// Generated texts against Next: line ends close together, then a stretch without one that
+// fills a counted block (4,080 bytes) or more, so that the last line end passed stands in a
+// block counted whole ("a\r" and 4,080 "b" is the first such); and pseudo-random mixtures of
+// short and long lines.
+TEST(LineSplitter, SkipAgreesWithNextOnGeneratedTexts) {
+  std::vector<std::string> texts;
+  for (const char* head : {"a\r", "a\r\n", "\r\r", "ab\r\ncd\r", "a\r\n\r"})
+    for (const std::size_t run : {4078, 4079, 4080, 4081, 4082, 8159, 8160, 8161, 12240})
+      for (const char* tail : {"", "\r", "\n", "\r\n", "\rc", "\r\nc\r"})
+        texts.push_back(head + std::string(run, 'b') + tail);
+  std::uint32_t seed = 20;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  for (const std::string& text : texts)
+    for (std::size_t count = 0; count <= 8; ++count) ExpectSkipLikeNext(text, count);
+  for (int i = 0; i < 200; ++i) {
+    std::string text;
+    std::uint32_t lines = 0;
+    for (; text.size() < 20000; ++lines) {
+      text += std::string(next(4) == 0 ? next(6000) : next(8), 'x');
+      text += next(3) == 0 ? "\r\n" : "\r";
     }
+    text.resize(text.size() - next(3));
+    for (const std::uint32_t count :
+         {next(lines + 2), next(lines + 2), next(64), lines - 1, lines, lines + 1})
+      ExpectSkipLikeNext(text, count);
   }
 }
 

@@ -205,6 +205,46 @@ TEST(LinkText, TheEncodingIsLookedForAgainWheneverTheFileMayHaveChanged) {
   }
 }
 
+// `text` above an engine line, as an editor saves it: "UTF-8", "UTF-8 marked" (with a
+// byte-order mark), "UTF-16LE", "UTF-16BE" (both marked) or "CP1252".
+std::string Saved(const std::string& encoding, const std::string& text) {
+  const std::string lines = text + "\r\nE|||https://e.example/?q=|1|\r\n";
+  if (encoding == "UTF-8") return lines;
+  if (encoding == "UTF-8 marked") return "\xEF\xBB\xBF" + lines;
+  if (encoding == "UTF-16LE") return "\xFF\xFE" + Encode(lines, "UTF-16LE");
+  if (encoding == "UTF-16BE") return "\xFE\xFF" + Encode(lines, "UTF-16BE");
+  return Encode(lines, encoding.c_str());
+}
+
+// A file replaced by another with the same stamp (unzip and cp -p keep the time, and the size
+// may well be the same) can begin otherwise: an encoding remembered is used only where the new
+// bytes still begin with its byte-order mark, or with none where it has none.
+TEST(LinkText, ARememberedEncodingIsUsedOnlyWhereTheBytesStillBeginAsItSays) {
+  const struct {
+    const char* name;
+    std::string first_encoding, first, second_encoding, second;
+  } cases[] = {
+      {"the mark gone", "UTF-8 marked", "Caf\u00e9", "UTF-8", "Zo\u00ebCaf\u00e9"},
+      {"the mark gone, legacy text", "UTF-8 marked", "Caf\u00e9", "CP1252", "Th\u00e9 Caf\u00e9"},
+      {"a mark added", "UTF-8", "Caf\u00e9", "UTF-8 marked", "Zo\u00eb"},
+      {"a mark added to legacy text", "CP1252", "Th\u00e9", "UTF-8 marked", "Caf\u00e9"},
+      {"UTF-16 in place of UTF-8", "UTF-8", "Caf\u00e9", "UTF-16LE", "Zo\u00eb"},
+      {"UTF-8 in place of UTF-16", "UTF-16BE", "Caf\u00e9", "UTF-8", "Zo\u00eb"},
+      {"the other UTF-16", "UTF-16LE", "Caf\u00e9", "UTF-16BE", "Zo\u00eb"},
+      {"the mark kept", "UTF-8 marked", "Caf\u00e9", "UTF-8 marked", "Zo\u00eb"},
+  };
+  for (const auto& c : cases) {
+    Bar bar(Saved(c.first_encoding, c.first));
+    bar.files.stamps[testing_bar::kPath] = FileStamp{40, 1000, true};
+    LinkText file;
+    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done) << c.name;
+    ASSERT_EQ(file.text().substr(0, file.text().find('\r')), c.first) << c.name;
+    bar.files.files[testing_bar::kPath] = Saved(c.second_encoding, c.second);
+    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done) << c.name;
+    EXPECT_EQ(file.text().substr(0, file.text().find('\r')), c.second) << c.name;
+  }
+}
+
 TEST(LinkText, LegacyIsNeitherUtf8NorMarkedUtf16) {
   const struct {
     std::string bytes;
@@ -309,6 +349,36 @@ TEST(IconvCodePage, DoubleByteCharactersDecodeAsWholes) {
   for (const auto& c : testing_cases::kDoubleByteCases)
     EXPECT_EQ(CodePage(static_cast<int>(c.code_page))->ToUtf8(c.bytes), c.text)
         << c.code_page << " " << c.bytes;
+}
+
+// Windows-1252 is read through a table of its 256 bytes: each must read as iconv reads it,
+// the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among others at
+// every offset of the table's 16-byte steps over ASCII.
+TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
+  const iconv_t converter = iconv_open("UTF-8", "CP1252");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  const auto by_iconv = [converter](unsigned char byte) {
+    char in_byte = static_cast<char>(byte), out[8];
+    char *in = &in_byte, *at = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &at, &out_left) == static_cast<std::size_t>(-1))
+      return std::string("\uFFFD");
+    return std::string(out, static_cast<std::size_t>(at - out));
+  };
+  const auto cp1252 = CodePage(1252);
+  std::string all_bytes, all_text;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text = by_iconv(static_cast<unsigned char>(byte));
+    EXPECT_EQ(cp1252->ToUtf8(std::string(1, static_cast<char>(byte))), text) << byte;
+    all_bytes += static_cast<char>(byte);
+    all_text += text;
+  }
+  iconv_close(converter);
+  for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
+    const std::string before(ascii, 'a'), after = "|||" + before;
+    EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
+  }
 }
 
 TEST(IconvCodePage, UnknownCodePagesHaveNoConverter) {

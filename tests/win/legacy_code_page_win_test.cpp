@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../links/double_byte_cases.h"
+#include "platform/wide_text_win.h"
 
 namespace querlo {
 namespace {
@@ -34,6 +35,31 @@ TEST(Win32CodePage, ConvertsAndReplacesWhatDoesNotDecode) {
     EXPECT_EQ(Win32CodePage(c.code_page).ToUtf8(c.bytes), c.text) << c.code_page << " " << c.bytes;
   for (const auto& c : testing_cases::kDoubleByteCases)
     EXPECT_EQ(Win32CodePage(c.code_page).ToUtf8(c.bytes), c.text) << c.code_page << " " << c.bytes;
+}
+
+// Windows-1252 is read through a table of its 256 bytes: each must read as Windows itself
+// reads it, the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among
+// others at every offset of the table's 16-byte steps over ASCII.
+TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
+  const auto by_windows = [](unsigned char byte) {
+    const char in = static_cast<char>(byte);
+    wchar_t wide[4];
+    const int length = MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, &in, 1, wide, 4);
+    return length > 0 ? Utf8FromWide(std::wstring_view(wide, static_cast<std::size_t>(length)))
+                      : std::string("\uFFFD");
+  };
+  const Win32CodePage cp1252(1252);
+  std::string all_bytes, all_text;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text = by_windows(static_cast<unsigned char>(byte));
+    EXPECT_EQ(cp1252.ToUtf8(std::string(1, static_cast<char>(byte))), text) << byte;
+    all_bytes += static_cast<char>(byte);
+    all_text += text;
+  }
+  for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
+    const std::string before(ascii, 'a'), after = "|||" + before;
+    EXPECT_EQ(cp1252.ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "links/single_byte_text.h"
+
+namespace querlo::links {
+
+namespace {
+
+constexpr char16_t kUndefined = 0;
+
+// Windows-1252 from 0x80 on; from 0xA0 on, each byte is the Latin-1 character of its number.
+constexpr std::array<char16_t, 128> Windows1252High() {
+  constexpr char16_t k80To9F[32] = {
+      0x20AC,     kUndefined, 0x201A, 0x0192, 0x201E, 0x2026,     0x2020, 0x2021,
+      0x02C6,     0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
+      kUndefined, 0x2018,     0x2019, 0x201C, 0x201D, 0x2022,     0x2013, 0x2014,
+      0x02DC,     0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178};
+  std::array<char16_t, 128> high{};
+  for (int i = 0; i < 128; ++i) high[i] = i < 32 ? k80To9F[i] : static_cast<char16_t>(0x80 + i);
+  return high;
+}
+
+}  // namespace
+
+SingleByteText SingleByteText::Windows1252(const Converter& as_converted) {
+  return SingleByteText(Windows1252High(), as_converted);
+}
+
+SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
+                               const Converter& as_converted) {
+  for (int byte = 0; byte < 256; ++byte) {
+    Character& character = table_[static_cast<std::size_t>(byte)];
+    const char16_t code = byte < 0x80 ? static_cast<char16_t>(byte) : high[byte - 0x80];
+    if (byte >= 0x80 && code == kUndefined) {
+      std::string utf8 = as_converted(static_cast<unsigned char>(byte));
+      if (utf8.empty()) utf8 = "\xEF\xBF\xBD";  // no character at all: the replacement
+      character.size = static_cast<unsigned char>(utf8.copy(character.utf8, sizeof character.utf8));
+    } else if (code < 0x80) {
+      character = {1, {static_cast<char>(code)}};
+    } else if (code < 0x800) {
+      character = {2,
+                   {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))}};
+    } else {
+      character = {
+          3,
+          {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+           static_cast<char>(0x80 | (code & 0x3F))}};
+    }
+  }
+}
+
+}  // namespace querlo::links
