@@ -122,10 +122,12 @@ struct LegacyBar {
   fakes::FakeBrowser browser;
   fakes::FakeSuggestTimer suggest_timer;
   fakes::FakeSuggestTransport suggest_transport;
+  fakes::FakeSuggestTimer category_timer;
   suggest::SuggestTable suggest_table{std::vector<suggest::SuggestEntry>{
       {"https://find.example/", "https://s.find.example/?q=|1|"}}};
   QueryBar bar{
-      BarWidgets{form, combo, label, box, go, min, drop_down, suggest_timer, suggest_transport},
+      BarWidgets{form, combo, label, box, go, min, drop_down, suggest_timer, suggest_transport,
+                 category_timer},
       BarServices{ui, windows, settings, files, globals, legacy, history, browser, suggest_table}};
 };
 
