@@ -196,6 +196,9 @@ start_and_open
 into_terms
 xdotool type --delay 30 "mun"
 history expect drop-down shown -- expect entries "munich|munichsee"
+# On a busy machine the typing can be slow enough for "m" or "mu" to be asked first, and the
+# list on show stays until the answer for "mun" replaces it: wait for that request itself.
+wait_asked 'GET /good?q=mun HTTP'
 check "the terms are asked of the engine's source" "$(asked 'GET /good?q=mun HTTP')" "1"
 shot suggestions
 xdotool key Down
@@ -207,6 +210,7 @@ echo "--- a keyword's engine is the source, and the keyword word stays where it 
 clear_terms
 xdotool type --delay 30 '!w mun'
 history expect entries "munich|munichsee"
+wait_asked 'GET /good?from=wiki&q=mun HTTP'
 check "the keyword's source is asked, without the word" "$(asked 'GET /good?from=wiki&q=mun HTTP')" "1"
 xdotool key Down
 history expect terms '!w munich'
