@@ -40,6 +40,13 @@ std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(bytes);
 }
 
+void IconvCodePage::ToUtf8InPlace(std::string& text) const {
+  if (table_)
+    table_->ToUtf8InPlace(text);
+  else
+    text = Convert(text);
+}
+
 std::string IconvCodePage::Convert(std::string_view bytes) const {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 2);

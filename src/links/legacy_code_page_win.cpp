@@ -65,6 +65,13 @@ std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(number_, bytes);
 }
 
+void Win32CodePage::ToUtf8InPlace(std::string& text) const {
+  if (table_)
+    table_->ToUtf8InPlace(text);
+  else
+    text = Convert(number_, text);
+}
+
 unsigned Win32CodePage::SystemLegacyNumber() {
   DWORD number = 0;
   const int got =

@@ -106,7 +106,7 @@ std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding,
           Utf16Units(std::string_view(bytes).substr(2), encoding == TextEncoding::Utf16Be));
       break;
     case TextEncoding::Legacy:
-      bytes = legacy.ToUtf8(bytes);
+      legacy.ToUtf8InPlace(bytes);
       break;
   }
   return 0;

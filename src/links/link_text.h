@@ -16,6 +16,9 @@ class LegacyCodePage {
   // The UTF-8 of `bytes`. A byte that is no character of the code page (or a character cut
   // off at the end) becomes U+FFFD, and the bytes after it still decode.
   virtual std::string ToUtf8(std::string_view bytes) const = 0;
+  // The same, replacing `text`: where the conversion can work in place, a whole link file is
+  // not held twice.
+  virtual void ToUtf8InPlace(std::string& text) const { text = ToUtf8(text); }
   // False where the program's own texts are not UTF-8 (a Windows older than 10 version 1903
   // ignores the manifest's UTF-8 code page): link files are then read byte for byte, as before.
   virtual bool TextsAreUtf8() const { return true; }

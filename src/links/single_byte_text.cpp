@@ -47,4 +47,19 @@ SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
   }
 }
 
+std::string SingleByteText::ToUtf8(std::string_view bytes) const {
+  std::string text;
+  text.reserve(bytes.size() + Growth(bytes));
+  text.assign(bytes);
+  ToUtf8InPlace(text);
+  return text;
+}
+
+void SingleByteText::ToUtf8InPlace(std::string& text) const {
+  const std::size_t size = text.size();
+  const std::size_t grown = size + Growth(text);
+  text.resize(grown);
+  ConvertFromBack(&text[0], size, grown);
+}
+
 }  // namespace querlo::links

@@ -23,6 +23,9 @@ class SingleByteText {
   static SingleByteText Windows1252(const Converter& as_converted);
 
   std::string ToUtf8(std::string_view bytes) const;
+  // The same, where the bytes stand: `text` grows once by what its characters beyond ASCII add,
+  // so a file read into a buffer with room to spare is converted without a second one.
+  void ToUtf8InPlace(std::string& text) const;
 
  private:
   struct Character {
@@ -30,6 +33,10 @@ class SingleByteText {
     char utf8[3];
   };
   explicit SingleByteText(const std::array<char16_t, 128>& high, const Converter& as_converted);
+  // How many bytes longer `bytes` are in UTF-8.
+  std::size_t Growth(std::string_view bytes) const;
+  // Converts the first `size` bytes of `text`, which has room for their UTF-8, from the back.
+  void ConvertFromBack(char* text, std::size_t size, std::size_t grown) const;
   std::array<Character, 256> table_{};
 };
 

@@ -378,6 +378,10 @@ TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
   for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
     const std::string before(ascii, 'a'), after = "|||" + before;
     EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
+    // As a link file is converted: where it was read, from the back.
+    std::string in_place = before + all_bytes + after;
+    cp1252->ToUtf8InPlace(in_place);
+    EXPECT_EQ(in_place, before + all_text + after) << ascii;
   }
 }
 
