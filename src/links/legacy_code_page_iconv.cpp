@@ -40,9 +40,9 @@ std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(bytes);
 }
 
-void IconvCodePage::ToUtf8InPlace(std::string& text) const {
+void IconvCodePage::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
   if (table_)
-    table_->ToUtf8InPlace(text);
+    table_->ToUtf8InPlace(text, expected_size);
   else
     text = Convert(text);
 }

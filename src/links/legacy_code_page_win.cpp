@@ -65,9 +65,9 @@ std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(number_, bytes);
 }
 
-void Win32CodePage::ToUtf8InPlace(std::string& text) const {
+void Win32CodePage::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
   if (table_)
-    table_->ToUtf8InPlace(text);
+    table_->ToUtf8InPlace(text, expected_size);
   else
     text = Convert(number_, text);
 }

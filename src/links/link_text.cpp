@@ -89,8 +89,8 @@ void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
   if (legacy.TextsAreUtf8()) bytes.erase(0, DecodeLinkText(bytes, EncodingOf(bytes), legacy));
 }
 
-std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding,
-                           const LegacyCodePage& legacy) {
+std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy,
+                           std::size_t expected_size) {
   if (!legacy.TextsAreUtf8()) return 0;
   switch (encoding) {
     case TextEncoding::Utf8:
@@ -106,7 +106,7 @@ std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding,
           Utf16Units(std::string_view(bytes).substr(2), encoding == TextEncoding::Utf16Be));
       break;
     case TextEncoding::Legacy:
-      legacy.ToUtf8InPlace(bytes);
+      legacy.ToUtf8InPlace(bytes, expected_size);
       break;
   }
   return 0;

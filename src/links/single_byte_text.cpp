@@ -1,5 +1,8 @@
 #include "links/single_byte_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace querlo::links {
 
 namespace {
@@ -27,39 +30,57 @@ SingleByteText SingleByteText::Windows1252(const Converter& as_converted) {
 SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
                                const Converter& as_converted) {
   for (int byte = 0; byte < 256; ++byte) {
-    Character& character = table_[static_cast<std::size_t>(byte)];
     const char16_t code = byte < 0x80 ? static_cast<char16_t>(byte) : high[byte - 0x80];
+    std::string utf8;
     if (byte >= 0x80 && code == kUndefined) {
-      std::string utf8 = as_converted(static_cast<unsigned char>(byte));
+      utf8 = as_converted(static_cast<unsigned char>(byte));
       if (utf8.empty()) utf8 = "\xEF\xBF\xBD";  // no character at all: the replacement
-      character.size = static_cast<unsigned char>(utf8.copy(character.utf8, sizeof character.utf8));
+      utf8.resize(std::min<std::size_t>(utf8.size(), 3));
     } else if (code < 0x80) {
-      character = {1, {static_cast<char>(code)}};
+      utf8 = {static_cast<char>(code)};
     } else if (code < 0x800) {
-      character = {2,
-                   {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))}};
+      utf8 = {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
     } else {
-      character = {
-          3,
-          {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-           static_cast<char>(0x80 | (code & 0x3F))}};
+      utf8 = {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (code & 0x3F))};
     }
+    Character& character = table_[static_cast<std::size_t>(byte)];
+    character.size = static_cast<unsigned char>(utf8.size());
+    utf8.copy(character.ending + sizeof character.ending - utf8.size(), utf8.size());
   }
 }
 
 std::string SingleByteText::ToUtf8(std::string_view bytes) const {
+  const std::size_t grown = bytes.size() + Growth(bytes);
   std::string text;
-  text.reserve(bytes.size() + Growth(bytes));
+  text.reserve(grown);
   text.assign(bytes);
-  ToUtf8InPlace(text);
+  ConvertGuessed(text, grown);
   return text;
 }
 
-void SingleByteText::ToUtf8InPlace(std::string& text) const {
+void SingleByteText::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
+  // No character takes more than three bytes; a guess beyond that is another file's.
   const std::size_t size = text.size();
-  const std::size_t grown = size + Growth(text);
+  const bool can_be = expected_size >= size && expected_size - size <= 2 * size;
+  ConvertGuessed(text, can_be ? expected_size : size + Growth(text));
+}
+
+void SingleByteText::ConvertGuessed(std::string& text, std::size_t grown) const {
+  const std::size_t size = text.size();
   text.resize(grown);
-  ConvertFromBack(&text[0], size, grown);
+  Progress done = ConvertFromBack(&text[0], size, grown);
+  if (done.unread != 0) {
+    // Guessed short: the UTF-8 so far moves up by what the rest still needs, now counted.
+    const std::size_t more =
+        done.unread + Growth(std::string_view(text.data(), done.unread)) - done.written;
+    text.resize(grown + more);
+    char* const data = &text[0];
+    std::memmove(data + done.written + more, data + done.written, grown - done.written);
+    done = ConvertFromBack(data, done.unread, done.written + more);
+  }
+  // Guessed long: the UTF-8 begins that much later.
+  if (done.written != 0) text.erase(0, done.written);
 }
 
 }  // namespace querlo::links

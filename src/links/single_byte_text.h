@@ -24,19 +24,38 @@ class SingleByteText {
 
   std::string ToUtf8(std::string_view bytes) const;
   // The same, where the bytes stand: `text` grows once by what its characters beyond ASCII add,
-  // so a file read into a buffer with room to spare is converted without a second one.
-  void ToUtf8InPlace(std::string& text) const;
+  // so a file read into a buffer with room to spare is converted without a second one. Where
+  // `expected_size` is a size the text could grow to, the conversion goes by it instead of
+  // counting first (a pass over the whole text); a guess that proves wrong costs a move of the
+  // text, never a wrong byte.
+  void ToUtf8InPlace(std::string& text, std::size_t expected_size = 0) const;
 
  private:
+  // A character's UTF-8 at the end of four bytes: where there is room, it is written as all
+  // four, ending where it ends, with no loop over its length.
   struct Character {
+    char ending[4];
     unsigned char size;
-    char utf8[3];
+    const char* utf8() const { return ending + sizeof ending - size; }
+  };
+  // How far a conversion from the back got: the first `unread` bytes are still as they were
+  // read, and the UTF-8 of the rest begins at `written`.
+  struct Progress {
+    std::size_t unread;
+    std::size_t written;
   };
   explicit SingleByteText(const std::array<char16_t, 128>& high, const Converter& as_converted);
   // How many bytes longer `bytes` are in UTF-8.
   std::size_t Growth(std::string_view bytes) const;
-  // Converts the first `size` bytes of `text`, which has room for their UTF-8, from the back.
-  void ConvertFromBack(char* text, std::size_t size, std::size_t grown) const;
+  // Converts `text`, guessed to grow to `grown` bytes, where it stands.
+  void ConvertGuessed(std::string& text, std::size_t grown) const;
+  // Converts the first `size` bytes of `text`, which has room for `grown` bytes, from the back,
+  // until what is still to be read would be written over: it stops there where `grown` was
+  // guessed too small.
+  Progress ConvertFromBack(char* text, std::size_t size, std::size_t grown) const;
+  // Writes the character of the byte just before `in`, ending at `out`, and steps both back;
+  // false, with nothing done, where it would reach the bytes still to be read before it.
+  bool PutBack(const char*& in, char*& out) const;
   std::array<Character, 256> table_{};
 };
 

@@ -37,6 +37,8 @@ class FileSystem {
   virtual bool Exists(const std::string& path) const = 0;
   // Reads the whole file as bytes, opening it and closing it before returning; a file of more
   // than `max_bytes` bytes is not read. Anything but Done leaves `bytes` empty. Never throws.
+  // The bytes go into the room `bytes` already has where they fit, so a caller can reserve room
+  // for what it will add to them.
   virtual ReadResult Read(const std::string& path, std::uint64_t max_bytes,
                           std::string& bytes) const = 0;
   // Read, and `stamp` receives the file's stamp. A file system that keeps no times gives a stamp

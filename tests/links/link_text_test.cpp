@@ -245,6 +245,24 @@ TEST(LinkText, ARememberedEncodingIsUsedOnlyWhereTheBytesStillBeginAsItSays) {
   }
 }
 
+// A legacy file is converted by the size it grew to at its last reading, and has changed since:
+// it grows by more (the guess too small), by less (too large), by nothing, or far more.
+TEST(LinkText, ALegacyFileReadsRightWhateverItGrewToAtTheLastReading) {
+  const auto cp1252 = CodePage(1252);
+  Bar bar("");
+  LinkHost host{bar.ui, bar.files, bar.list, bar.label, bar.globals, bar.members, *cp1252};
+  for (const int accented : {40, 400, 41, 0, 3000, 1, 39}) {
+    std::string utf8;
+    for (int line = 0; utf8.size() < 6000; ++line)
+      utf8 += std::string(line % 7 == 0 ? "Cat\u00e9gorie " : "Engine|||https://e.example/?q=|1|") +
+              (line < accented ? " \u00e0 Z\u00fcrich \u20ac" : " a Zurich E") + "\r\n";
+    bar.files.files[testing_bar::kPath] = Encode(utf8, "CP1252");
+    LinkText file;
+    ASSERT_EQ(ReadLinkFile(host, file), ReadResult::Done);
+    EXPECT_EQ(file.text(), utf8) << accented << " lines with letters beyond ASCII";
+  }
+}
+
 TEST(LinkText, LegacyIsNeitherUtf8NorMarkedUtf16) {
   const struct {
     std::string bytes;
@@ -380,7 +398,7 @@ TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
     EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
     // As a link file is converted: where it was read, from the back.
     std::string in_place = before + all_bytes + after;
-    cp1252->ToUtf8InPlace(in_place);
+    cp1252->ToUtf8InPlace(in_place, 0);
     EXPECT_EQ(in_place, before + all_text + after) << ascii;
   }
 }

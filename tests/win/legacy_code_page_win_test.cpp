@@ -39,7 +39,7 @@ TEST(Win32CodePage, ConvertsAndReplacesWhatDoesNotDecode) {
 
 // Windows-1252 is read through a table of its 256 bytes: each must read as Windows itself
 // reads it, the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among
-// others at every offset of the table's 16-byte steps over ASCII.
+// others at every offset of the table's 16-byte steps over ASCII, and converted in place.
 TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
   const auto by_windows = [](unsigned char byte) {
     const char in = static_cast<char>(byte);
@@ -59,6 +59,20 @@ TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
   for (std::size_t ascii = 0; ascii <= 17; ++ascii) {
     const std::string before(ascii, 'a'), after = "|||" + before;
     EXPECT_EQ(cp1252.ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
+  }
+  // Where a link file is read: in place, by the size it was guessed to grow to, right or not.
+  for (const int times : {1, 9}) {
+    std::string bytes(40, 'a'), text(40, 'a');
+    for (int i = 0; i < times; ++i) {
+      bytes += all_bytes + std::string(static_cast<std::size_t>(i * 7), 'b');
+      text += all_text + std::string(static_cast<std::size_t>(i * 7), 'b');
+    }
+    for (const std::size_t guess :
+         {std::size_t{0}, text.size(), text.size() - 1, bytes.size(), text.size() + 100}) {
+      std::string in_place = bytes;
+      cp1252.ToUtf8InPlace(in_place, guess);
+      EXPECT_EQ(in_place, text) << times << " times, guessed " << guess;
+    }
   }
 }
 
