@@ -45,7 +45,7 @@ SingleByteText::SingleByteText(const std::array<char16_t, 128>& high,
               static_cast<char>(0x80 | (code & 0x3F))};
     }
     Character& character = table_[static_cast<std::size_t>(byte)];
-    character.size = static_cast<unsigned char>(utf8.size());
+    character.size = static_cast<std::uint32_t>(utf8.size());
     utf8.copy(character.ending + sizeof character.ending - utf8.size(), utf8.size());
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ class SingleByteText {
   // four, ending where it ends, with no loop over its length.
   struct Character {
     char ending[4];
-    unsigned char size;
+    std::uint32_t size;  // a word, so that an entry is eight bytes: a shift finds it
     const char* utf8() const { return ending + sizeof ending - size; }
   };
   // How far a conversion from the back got: the first `unread` bytes are still as they were

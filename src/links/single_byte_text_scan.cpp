@@ -1,5 +1,6 @@
 // The conversion of Windows-1252 text through its table: a scan over the whole link file, so it
 // has a file of its own, compiled for SSE2 where that is there.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,7 +22,7 @@ std::size_t Offset(const char* text, const char* at) {
 // size it grows to was not guessed too small.
 bool SingleByteText::PutBack(const char*& in, char*& out) const {
   const Character& character = table_[static_cast<unsigned char>(in[-1])];
-  if (out - in + 1 < character.size) return false;
+  if (out - in + 1 < static_cast<std::ptrdiff_t>(character.size)) return false;
   --in;
   out -= character.size;
   for (unsigned i = 0; i < character.size; ++i) out[i] = character.utf8()[i];
