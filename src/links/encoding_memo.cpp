@@ -20,9 +20,4 @@ void EncodingMemo::Remember(const std::string& path, const FileStamp& stamp,
   encoding_ = encoding;
 }
 
-void EncodingMemo::RememberDecodedSize(const std::string& path, std::size_t size) {
-  decoded_path_ = path;
-  decoded_size_ = size;
-}
-
 }  // namespace querlo::links

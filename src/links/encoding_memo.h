@@ -5,7 +5,6 @@
 // bytes are still read afresh each time.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,23 +25,10 @@ class EncodingMemo {
   // Keeps what was found, where the stamp can be trusted to change with the file.
   void Remember(const std::string& path, const FileStamp& stamp, TextEncoding encoding);
 
-  // Legacy text grows as it turns into UTF-8, and the conversion must know how much before it
-  // starts at the back. What the last reading of the same path grew to is a good guess: read
-  // into a buffer with that much room, the text is converted where it lies, and not counted
-  // first. A guess only: a file that changed since may need more or less. 0 where there is
-  // nothing to go by.
-  std::size_t DecodedSize(const std::string& path) const {
-    return path == decoded_path_ ? decoded_size_ : 0;
-  }
-  void RememberDecodedSize(const std::string& path, std::size_t size);
-
  private:
   std::string path_;
   FileStamp stamp_;
   std::optional<TextEncoding> encoding_;
-  // Kept apart from the stamp: a file just saved still grows much as it did.
-  std::string decoded_path_;
-  std::size_t decoded_size_ = 0;
 };
 
 }  // namespace querlo::links

@@ -40,11 +40,10 @@ std::string IconvCodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(bytes);
 }
 
-void IconvCodePage::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
-  if (table_)
-    table_->ToUtf8InPlace(text, expected_size);
-  else
-    text = Convert(text);
+std::size_t IconvCodePage::ToUtf8InPlace(std::string& text, std::size_t guessed_size) const {
+  if (table_) return table_->ToUtf8InPlace(text, guessed_size);
+  text = Convert(text);
+  return 0;
 }
 
 std::string IconvCodePage::Convert(std::string_view bytes) const {

@@ -21,7 +21,7 @@ class IconvCodePage : public LegacyCodePage {
   IconvCodePage& operator=(const IconvCodePage&) = delete;
 
   std::string ToUtf8(std::string_view bytes) const override;
-  void ToUtf8InPlace(std::string& text, std::size_t expected_size) const override;
+  std::size_t ToUtf8InPlace(std::string& text, std::size_t guessed_size) const override;
 
  private:
   IconvCodePage(iconv_t converter, int number);

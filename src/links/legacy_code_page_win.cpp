@@ -65,11 +65,10 @@ std::string Win32CodePage::ToUtf8(std::string_view bytes) const {
   return table_ ? table_->ToUtf8(bytes) : Convert(number_, bytes);
 }
 
-void Win32CodePage::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
-  if (table_)
-    table_->ToUtf8InPlace(text, expected_size);
-  else
-    text = Convert(number_, text);
+std::size_t Win32CodePage::ToUtf8InPlace(std::string& text, std::size_t guessed_size) const {
+  if (table_) return table_->ToUtf8InPlace(text, guessed_size);
+  text = Convert(number_, text);
+  return 0;
 }
 
 unsigned Win32CodePage::SystemLegacyNumber() {

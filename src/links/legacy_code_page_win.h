@@ -20,7 +20,7 @@ class Win32CodePage : public LegacyCodePage {
   static unsigned SystemLegacyNumber();
 
   std::string ToUtf8(std::string_view bytes) const override;
-  void ToUtf8InPlace(std::string& text, std::size_t expected_size) const override;
+  std::size_t ToUtf8InPlace(std::string& text, std::size_t guessed_size) const override;
   // True when Windows honours the manifest's UTF-8 code page.
   bool TextsAreUtf8() const override;
 

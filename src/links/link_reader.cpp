@@ -122,28 +122,18 @@ std::optional<std::string> TemplateOf(LinkHost& host, const std::string_view* li
   return std::string(links::SplitEngineLine(*line).url_template);
 }
 
-// Room for the text as the last reading of the file decoded it. Only a hint: where there is no
-// memory for it, the reading finds out for itself, and says so.
-void ReserveRoom(std::string& text, std::size_t room) {
-  try {
-    text.reserve(room);
-  } catch (const std::bad_alloc&) {
-  }
-}
-
 }  // namespace
 
 ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* encoding) {
   const std::string& path = host.globals.link_file;
   std::string& text = file.bytes;
   file.start = 0;
-  links::EncodingMemo& memo = host.globals.link_encoding;
-  const std::size_t expected_size = memo.DecodedSize(path);
-  ReserveRoom(text, expected_size);
   FileStamp stamp;
-  const ReadResult read = host.files.ReadStamped(path, kMaxLinkFileBytes, text, stamp);
+  const ReadResult read =
+      host.files.ReadStamped(path, kMaxLinkFileBytes, text, stamp, ReadRoom::ForGrowth);
   if (read != ReadResult::Done) return read;
   // Telling the encoding means checking the whole file for UTF-8: once for each version of it.
+  links::EncodingMemo& memo = host.globals.link_encoding;
   std::optional<links::TextEncoding> found = memo.Recall(path, stamp, text);
   if (!found) {
     found = links::EncodingOf(text);
@@ -151,12 +141,12 @@ ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* enc
   }
   if (encoding != nullptr) *encoding = *found;
   try {
-    // Legacy text may grow to three times its size.
-    file.start = links::DecodeLinkText(text, *found, host.legacy, expected_size);
+    // Legacy text grows into the room the file was read with, or beyond it, up to three times
+    // its size.
+    file.start = links::DecodeLinkText(text, *found, host.legacy, text.capacity());
   } catch (const std::bad_alloc&) {
     return ReadResult::NoMemory;
   }
-  memo.RememberDecodedSize(path, *found == links::TextEncoding::Legacy ? text.size() : 0);
   return ReadResult::Done;
 }
 

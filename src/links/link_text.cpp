@@ -90,7 +90,7 @@ void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
 }
 
 std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy,
-                           std::size_t expected_size) {
+                           std::size_t guessed_size) {
   if (!legacy.TextsAreUtf8()) return 0;
   switch (encoding) {
     case TextEncoding::Utf8:
@@ -106,8 +106,7 @@ std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding, const Lega
           Utf16Units(std::string_view(bytes).substr(2), encoding == TextEncoding::Utf16Be));
       break;
     case TextEncoding::Legacy:
-      legacy.ToUtf8InPlace(bytes, expected_size);
-      break;
+      return legacy.ToUtf8InPlace(bytes, guessed_size);
   }
   return 0;
 }

@@ -16,12 +16,13 @@ class LegacyCodePage {
   // The UTF-8 of `bytes`. A byte that is no character of the code page (or a character cut
   // off at the end) becomes U+FFFD, and the bytes after it still decode.
   virtual std::string ToUtf8(std::string_view bytes) const = 0;
-  // The same, replacing `text`: where the conversion can work in place, a whole link file is
-  // not held twice. `expected_size`, where it is not 0, is the size the text is likely to
-  // grow to (what the same file grew to at its last reading); a conversion may go by it and
-  // spare itself a count, but the text comes out right whatever it says.
-  virtual void ToUtf8InPlace(std::string& text, std::size_t /*expected_size*/) const {
+  // The same, replacing `text`, and where the UTF-8 begins in it. Where the conversion can work
+  // in place, a whole link file is not held twice; `guessed_size`, where it is not 0, is a size
+  // the text may grow to there (the room it was read with). A conversion may go by it and spare
+  // itself a count, the UTF-8 then beginning later; the text comes out right whatever it says.
+  virtual std::size_t ToUtf8InPlace(std::string& text, std::size_t /*guessed_size*/) const {
     text = ToUtf8(text);
+    return 0;
   }
   // False where the program's own texts are not UTF-8 (a Windows older than 10 version 1903
   // ignores the manifest's UTF-8 code page): link files are then read byte for byte, as before.
@@ -55,10 +56,10 @@ bool BeginsAs(std::string_view bytes, TextEncoding encoding);
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy);
 // The same for bytes whose encoding is already known (EncodingOf), so they are not looked
 // through twice. Returns where the text begins in `bytes`: a byte-order mark before valid UTF-8
-// is stepped over rather than dropped, which would move the whole file. `expected_size` is
+// is stepped over rather than dropped, which would move the whole file. `guessed_size` is
 // passed on to the legacy conversion (LegacyCodePage::ToUtf8InPlace).
 std::size_t DecodeLinkText(std::string& bytes, TextEncoding encoding, const LegacyCodePage& legacy,
-                           std::size_t expected_size = 0);
+                           std::size_t guessed_size = 0);
 
 }  // namespace links
 }  // namespace querlo

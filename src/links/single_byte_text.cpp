@@ -55,18 +55,18 @@ std::string SingleByteText::ToUtf8(std::string_view bytes) const {
   std::string text;
   text.reserve(grown);
   text.assign(bytes);
-  ConvertGuessed(text, grown);
+  ConvertGuessed(text, grown);  // counted: it begins at the front
   return text;
 }
 
-void SingleByteText::ToUtf8InPlace(std::string& text, std::size_t expected_size) const {
-  // No character takes more than three bytes; a guess beyond that is another file's.
+std::size_t SingleByteText::ToUtf8InPlace(std::string& text, std::size_t guessed_size) const {
+  // No character takes more than three bytes; a guess beyond that is no help.
   const std::size_t size = text.size();
-  const bool can_be = expected_size >= size && expected_size - size <= 2 * size;
-  ConvertGuessed(text, can_be ? expected_size : size + Growth(text));
+  const bool can_be = guessed_size >= size && guessed_size - size <= 2 * size;
+  return ConvertGuessed(text, can_be ? guessed_size : size + Growth(text));
 }
 
-void SingleByteText::ConvertGuessed(std::string& text, std::size_t grown) const {
+std::size_t SingleByteText::ConvertGuessed(std::string& text, std::size_t grown) const {
   const std::size_t size = text.size();
   text.resize(grown);
   Progress done = ConvertFromBack(&text[0], size, grown);
@@ -79,8 +79,7 @@ void SingleByteText::ConvertGuessed(std::string& text, std::size_t grown) const 
     std::memmove(data + done.written + more, data + done.written, grown - done.written);
     done = ConvertFromBack(data, done.unread, done.written + more);
   }
-  // Guessed long: the UTF-8 begins that much later.
-  if (done.written != 0) text.erase(0, done.written);
+  return done.written;  // where the guess was too large, the UTF-8 begins that much later
 }
 
 }  // namespace querlo::links

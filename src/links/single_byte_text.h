@@ -24,12 +24,13 @@ class SingleByteText {
   static SingleByteText Windows1252(const Converter& as_converted);
 
   std::string ToUtf8(std::string_view bytes) const;
-  // The same, where the bytes stand: `text` grows once by what its characters beyond ASCII add,
-  // so a file read into a buffer with room to spare is converted without a second one. Where
-  // `expected_size` is a size the text could grow to, the conversion goes by it instead of
-  // counting first (a pass over the whole text); a guess that proves wrong costs a move of the
-  // text, never a wrong byte.
-  void ToUtf8InPlace(std::string& text, std::size_t expected_size = 0) const;
+  // The same, where the bytes stand, and where the UTF-8 begins in `text`: it grows once by what
+  // its characters beyond ASCII add, so a file read into a buffer with room to spare is
+  // converted without a second one. Where `guessed_size` is a size the text could grow to, the
+  // conversion goes by it instead of counting first (a pass over the whole text), and the
+  // UTF-8 begins as much later as the guess was too large; a guess too small costs a move of
+  // the text, never a wrong byte.
+  std::size_t ToUtf8InPlace(std::string& text, std::size_t guessed_size = 0) const;
 
  private:
   // A character's UTF-8 at the end of four bytes: where there is room, it is written as all
@@ -48,8 +49,8 @@ class SingleByteText {
   explicit SingleByteText(const std::array<char16_t, 128>& high, const Converter& as_converted);
   // How many bytes longer `bytes` are in UTF-8.
   std::size_t Growth(std::string_view bytes) const;
-  // Converts `text`, guessed to grow to `grown` bytes, where it stands.
-  void ConvertGuessed(std::string& text, std::size_t grown) const;
+  // Converts `text`, guessed to grow to `grown` bytes, where it stands; returns where it begins.
+  std::size_t ConvertGuessed(std::string& text, std::size_t grown) const;
   // Converts the first `size` bytes of `text`, which has room for `grown` bytes, from the back,
   // until what is still to be read would be written over: it stops there where `grown` was
   // guessed too small.

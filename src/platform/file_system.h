@@ -29,6 +29,14 @@ struct FileStamp {
   }
 };
 
+// How much room a whole-file read leaves in its buffer beyond the file's bytes.
+enum class ReadRoom { Exact, ForGrowth };
+
+// The capacity to allocate for a file of `size` bytes.
+inline std::uint64_t CapacityFor(std::uint64_t size, ReadRoom room) {
+  return room == ReadRoom::ForGrowth ? size + size / 8 : size;
+}
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -37,14 +45,15 @@ class FileSystem {
   virtual bool Exists(const std::string& path) const = 0;
   // Reads the whole file as bytes, opening it and closing it before returning; a file of more
   // than `max_bytes` bytes is not read. Anything but Done leaves `bytes` empty. Never throws.
-  // The bytes go into the room `bytes` already has where they fit, so a caller can reserve room
-  // for what it will add to them.
   virtual ReadResult Read(const std::string& path, std::uint64_t max_bytes,
                           std::string& bytes) const = 0;
   // Read, and `stamp` receives the file's stamp. A file system that keeps no times gives a stamp
-  // that is never settled.
+  // that is never settled. With ReadRoom::ForGrowth, `bytes` is allocated with room for an
+  // eighth of the file's size beyond its bytes, where a caller can convert the text as it grows
+  // (legacy text turning into UTF-8) without moving it to a larger buffer.
   virtual ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes,
-                                 std::string& bytes, FileStamp& stamp) const {
+                                 std::string& bytes, FileStamp& stamp,
+                                 ReadRoom /*room: without it, the caller moves the text*/) const {
     stamp = FileStamp{};
     return Read(path, max_bytes, bytes);
   }
@@ -64,7 +73,7 @@ class StdFileSystem : public FileSystem {
   ReadResult Read(const std::string& path, std::uint64_t max_bytes,
                   std::string& bytes) const override;
   ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
-                         FileStamp& stamp) const override;
+                         FileStamp& stamp, ReadRoom room) const override;
 
  protected:
   // A C library descriptor open for reading, or -1. Here the path goes to the C library as it

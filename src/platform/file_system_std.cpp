@@ -122,13 +122,15 @@ ReadResult ReadToEnd(int file, std::uint64_t max_bytes, std::string& bytes) {
   }
 }
 
-ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileStamp& stamp) {
+ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileStamp& stamp,
+                    ReadRoom room) {
   Stat info{};
   if (StatOpen(file, info) != 0 || !IsOrdinary(info)) return ReadResult::Unreadable;
   const auto size = static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size);
   stamp = StampOf(info, size);
   if (size > max_bytes) return ReadResult::TooLarge;
-  if (size > bytes.max_size()) return ReadResult::NoMemory;
+  if (CapacityFor(size, room) > bytes.max_size()) return ReadResult::NoMemory;
+  bytes.reserve(static_cast<std::size_t>(CapacityFor(size, room)));
   bytes.resize(static_cast<std::size_t>(size));
   return ReadToEnd(file, max_bytes, bytes);
 }
@@ -147,18 +149,18 @@ int StdFileSystem::OpenForReading(const std::string& path) const {
 ReadResult StdFileSystem::Read(const std::string& path, std::uint64_t max_bytes,
                                std::string& bytes) const {
   FileStamp stamp;
-  return ReadStamped(path, max_bytes, bytes, stamp);
+  return ReadStamped(path, max_bytes, bytes, stamp, ReadRoom::Exact);
 }
 
 ReadResult StdFileSystem::ReadStamped(const std::string& path, std::uint64_t max_bytes,
-                                      std::string& bytes, FileStamp& stamp) const {
+                                      std::string& bytes, FileStamp& stamp, ReadRoom room) const {
   bytes.clear();
   stamp = FileStamp{};
   const OpenFile file(OpenForReading(path));
   if (file.get() < 0) return ReadResult::Unreadable;
   ReadResult result = ReadResult::NoMemory;
   try {
-    result = ReadOpen(file.get(), max_bytes, bytes, stamp);
+    result = ReadOpen(file.get(), max_bytes, bytes, stamp, room);
   } catch (const std::bad_alloc&) {
     // Within the limit, but a 32-bit process may still find no room for it.
   }

@@ -14,16 +14,17 @@
 
 namespace querlo::bench {
 
-FullBar::FullBar(Encoding encoding, bool changing_file)
+FullBar::FullBar(Encoding encoding, Since since_reading)
     : testing_bar::Bar(Big(encoding).bytes),
       code_page(IconvCodePage::Open(1252)),
       reader{ui, files, list, label, globals, members, *code_page},
-      changing(changing_file) {
+      since(since_reading) {
   files.stamps[kBenchPath] = FileStamp{Big(encoding).bytes.size(), 1, true};
 }
 
 void FullBar::Touch() {
-  if (changing) ++files.stamps[kBenchPath].write_time;
+  if (since != Since::Unchanged) ++files.stamps[kBenchPath].write_time;
+  if (since == Since::First) globals.link_encoding = links::EncodingMemo();
 }
 
 void CountingList::Clear() {

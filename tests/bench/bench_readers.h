@@ -14,14 +14,21 @@ namespace querlo::bench {
 
 constexpr const char* kBenchPath = testing_bar::kPath;
 
+// How the file stands at each reading.
+enum class Since {
+  Unchanged,  // as at the reading before
+  Changed,    // given a new write time, as an edit does
+  First,      // read for the first time: nothing is known of it (its encoding, what it grew to)
+};
+
 // The bar's fakes around one of the 32,767-line files, with the real legacy decoder. The file
-// was last written long ago; `changing`, Touch gives it a new write time, as an edit would.
+// was last written long ago; Touch, before each reading, makes it stand as `since` says.
 struct FullBar : testing_bar::Bar {
-  FullBar(Encoding encoding, bool changing);
+  FullBar(Encoding encoding, Since since);
   void Touch();
   std::unique_ptr<IconvCodePage> code_page;
   LinkHost reader;
-  bool changing;
+  Since since;
 };
 
 // A list that counts what it is given instead of keeping it: what a list keeps is its own

@@ -65,10 +65,15 @@ void ReadSplit(benchmark::State& state) {
 }
 BENCHMARK(ReadSplit)->ArgsProduct({{1, 2}, {0, 1, 2}});
 
-// The second argument: 1 where the file changed before each reading (an edit gave it a new
-// write time), so that its encoding is looked for again.
+// The second argument, how the file stands at each reading (Since): 1 where an edit gave it a
+// new write time, so that its encoding is looked for again; 2, for the 1252 file only, where it
+// is read for the first time, so that what it grows to is not known either.
+Since SinceOf(const benchmark::State& state) {
+  return static_cast<Since>(state.range(1));
+}
+
 void ListCategories(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
+  FullBar bar(EncodingOf(state, 0), SinceOf(state));
   for (auto _ : state) {
     bar.Touch();
     LoadCategories(bar.reader);
@@ -76,10 +81,10 @@ void ListCategories(benchmark::State& state) {
   }
   if (bar.list.Count() != 1 + kCategories) state.SkipWithError("wrong category count");
 }
-BENCHMARK(ListCategories)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(ListCategories)->ArgsProduct({{0, 1, 2}, {0, 1}})->Args({2, 2});
 
 void ListLastEngines(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
+  FullBar bar(EncodingOf(state, 0), SinceOf(state));
   for (auto _ : state) {
     bar.Touch();
     bar.list.items = {"Querlo Home Page", Big(EncodingOf(state, 0)).last_category};
@@ -90,10 +95,10 @@ void ListLastEngines(benchmark::State& state) {
   if (bar.list.Count() != 1 + kEnginesPerCategory || bar.members.Description(30).empty())
     state.SkipWithError("wrong engine list");
 }
-BENCHMARK(ListLastEngines)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(ListLastEngines)->ArgsProduct({{0, 1, 2}, {0, 1}})->Args({2, 2});
 
 void BuildLastUrl(benchmark::State& state) {
-  FullBar bar(EncodingOf(state, 0), state.range(1) != 0);
+  FullBar bar(EncodingOf(state, 0), SinceOf(state));
   bar.members.category_line = Big(EncodingOf(state, 0)).last_header;
   bar.list.items.assign(1 + kEnginesPerCategory, "engine");
   bar.list.selected = kEnginesPerCategory;
@@ -107,7 +112,7 @@ void BuildLastUrl(benchmark::State& state) {
   if (url != "https://search.example.com/find?in=1024.30&q=red+wine&lang=fr")
     state.SkipWithError(("wrong address: " + url).c_str());
 }
-BENCHMARK(BuildLastUrl)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BuildLastUrl)->ArgsProduct({{0, 1, 2}, {0, 1}})->Args({2, 2});
 
 // Each reading of a hostile file beside reading and splitting that file as often.
 void ReadSplitRun(benchmark::State& state) {
@@ -188,7 +193,8 @@ void ReportReadings(const std::map<std::string, double>& best) {
   } readings[] = {{"ListCategories", 1}, {"ListLastEngines", 2}, {"BuildLastUrl", 1}};
   std::printf("\n%-16s %-6s %-9s %6s %18s %24s\n", "reading", "file", "since", "reads",
               "ratio to splitting", "ratio to reading+splitting");
-  for (int changed = 0; changed < 2; ++changed) {
+  const char* const since[] = {"unchanged", "changed", "first"};
+  for (int changed = 0; changed < 3; ++changed) {
     for (int e = 0; e < 3; ++e) {
       for (const auto& reading : readings) {
         const std::string args = std::to_string(reading.reads) + "/" + std::to_string(e);
@@ -198,7 +204,7 @@ void ReportReadings(const std::map<std::string, double>& best) {
         if (!best.count(name) || !best.count(split) || !best.count(read_split)) continue;
         const double time = best.at(name);
         std::printf("%-16s %-6s %-9s %6d %18.2f %24.2f\n", reading.reading,
-                    EncodingName(kEncodings[e]), changed ? "changed" : "unchanged", reading.reads,
+                    EncodingName(kEncodings[e]), since[changed], reading.reads,
                     time / best.at(split), time / best.at(read_split));
       }
     }

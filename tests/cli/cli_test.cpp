@@ -535,9 +535,9 @@ TEST(QuerloLinks, ControlCharactersArePrintedEscaped) {
 class CountingFiles : public StdFileSystem {
  public:
   ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
-                         FileStamp& stamp) const override {
+                         FileStamp& stamp, ReadRoom room) const override {
     ++reads;
-    return StdFileSystem::ReadStamped(path, max_bytes, bytes, stamp);
+    return StdFileSystem::ReadStamped(path, max_bytes, bytes, stamp, room);
   }
   mutable int reads = 0;
 };

@@ -245,17 +245,20 @@ TEST(LinkText, ARememberedEncodingIsUsedOnlyWhereTheBytesStillBeginAsItSays) {
   }
 }
 
-// A legacy file is converted by the size it grew to at its last reading, and has changed since:
-// it grows by more (the guess too small), by less (too large), by nothing, or far more.
-TEST(LinkText, ALegacyFileReadsRightWhateverItGrewToAtTheLastReading) {
+// A legacy file is read with room for an eighth more and converted where it was read: it
+// grows by nothing, by less than the room (the text then begins later), by about the room, or
+// by far more (the conversion counts what is left and moves what it has done).
+TEST(LinkText, ALegacyFileReadsRightWhetherItGrowsWithinTheRoomItWasReadWithOrBeyond) {
   const auto cp1252 = CodePage(1252);
   Bar bar("");
   LinkHost host{bar.ui, bar.files, bar.list, bar.label, bar.globals, bar.members, *cp1252};
-  for (const int accented : {40, 400, 41, 0, 3000, 1, 39}) {
+  for (const int accented : {0, 1, 25, 49, 50, 51, 60, 1000}) {
     std::string utf8;
     for (int line = 0; utf8.size() < 6000; ++line)
       utf8 += std::string(line % 7 == 0 ? "Cat\u00e9gorie " : "Engine|||https://e.example/?q=|1|") +
-              (line < accented ? " \u00e0 Z\u00fcrich \u20ac" : " a Zurich E") + "\r\n";
+              (line < accented ? " \u20ac\u20ac\u20ac\u20ac\u20ac \u00e0\u00e0\u00e0\u00e0\u00e0"
+                               : " a Zurich E") +
+              "\r\n";
     bar.files.files[testing_bar::kPath] = Encode(utf8, "CP1252");
     LinkText file;
     ASSERT_EQ(ReadLinkFile(host, file), ReadResult::Done);
@@ -398,7 +401,7 @@ TEST(IconvCodePage, Windows1252ReadsEveryByteAsIconvDoes) {
     EXPECT_EQ(cp1252->ToUtf8(before + all_bytes + after), before + all_text + after) << ascii;
     // As a link file is converted: where it was read, from the back.
     std::string in_place = before + all_bytes + after;
-    cp1252->ToUtf8InPlace(in_place, 0);
+    EXPECT_EQ(cp1252->ToUtf8InPlace(in_place, 0), 0u);
     EXPECT_EQ(in_place, before + all_text + after) << ascii;
   }
 }

@@ -76,8 +76,9 @@ TEST(SingleByteText, WholeTextsConvertAsTheirBytesDoOneByOne) {
                                       exact + 1, size, (size + exact) / 2, exact + 100, 3 * size}) {
         std::string in_place = text;
         in_place.reserve(std::max(guess, size));
-        table.ToUtf8InPlace(in_place, guess);
-        EXPECT_EQ(in_place, expected) << c.name << ", " << size << " bytes, guessed " << guess;
+        const std::size_t start = table.ToUtf8InPlace(in_place, guess);
+        EXPECT_EQ(in_place.substr(start), expected)
+            << c.name << ", " << size << " bytes, guessed " << guess;
       }
     }
   }

@@ -97,14 +97,14 @@ TEST(StdFileSystem, StampsChangeWithEveryWriteAndSettleWithTime) {
   std::string read;
   FileStamp fresh, old, rewritten, nudged;
   write("abc");
-  ASSERT_EQ(files.ReadStamped(path, 100, read, fresh), ReadResult::Done);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, fresh, ReadRoom::Exact), ReadResult::Done);
   set_time(std::time(nullptr) - 3600, 0);
-  ASSERT_EQ(files.ReadStamped(path, 100, read, old), ReadResult::Done);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, old, ReadRoom::Exact), ReadResult::Done);
   write("xyz");
   set_time(std::time(nullptr) - 3600, 0);
-  ASSERT_EQ(files.ReadStamped(path, 100, read, rewritten), ReadResult::Done);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, rewritten, ReadRoom::Exact), ReadResult::Done);
   set_time(std::time(nullptr) - 3600, 1);
-  ASSERT_EQ(files.ReadStamped(path, 100, read, nudged), ReadResult::Done);
+  ASSERT_EQ(files.ReadStamped(path, 100, read, nudged, ReadRoom::Exact), ReadResult::Done);
 
   EXPECT_FALSE(fresh.settled);
   EXPECT_TRUE(old.settled);

@@ -404,9 +404,12 @@ class FakeFiles : public FileSystem {
   // through it afresh, whatever the test changed in between.
   std::map<std::string, FileStamp> stamps;
   ReadResult ReadStamped(const std::string& path, std::uint64_t max_bytes, std::string& bytes,
-                         FileStamp& stamp) const override {
+                         FileStamp& stamp, ReadRoom room) const override {
     const auto it = stamps.find(path);
     stamp = it == stamps.end() ? FileStamp{} : it->second;
+    const auto file = files.find(path);
+    if (file != files.end())
+      bytes.reserve(static_cast<std::size_t>(CapacityFor(file->second.size(), room)));
     return Read(path, max_bytes, bytes);
   }
 };

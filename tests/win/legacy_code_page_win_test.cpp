@@ -70,8 +70,8 @@ TEST(Win32CodePage, Windows1252ReadsEveryByteAsWindowsDoes) {
     for (const std::size_t guess :
          {std::size_t{0}, text.size(), text.size() - 1, bytes.size(), text.size() + 100}) {
       std::string in_place = bytes;
-      cp1252.ToUtf8InPlace(in_place, guess);
-      EXPECT_EQ(in_place, text) << times << " times, guessed " << guess;
+      const std::size_t start = cp1252.ToUtf8InPlace(in_place, guess);
+      EXPECT_EQ(in_place.substr(start), text) << times << " times, guessed " << guess;
     }
   }
 }
