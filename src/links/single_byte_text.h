@@ -1,5 +1,5 @@
 // Legacy text in a code page of one byte for each character, through a table of each byte's
-// UTF-8: a link file in Windows-1252 then costs about as much to read as one in UTF-8, where a
+// UTF-8: converting a link file in Windows-1252 then costs about as much as copying it, where a
 // general converter (iconv, MultiByteToWideChar) takes a character at a time and many times
 // longer. The double-byte code pages stay with the general converters.
 #pragma once
@@ -55,6 +55,9 @@ class SingleByteText {
   // until what is still to be read would be written over: it stops there where `grown` was
   // guessed too small.
   Progress ConvertFromBack(char* text, std::size_t size, std::size_t grown) const;
+  // The part of ConvertFromBack that takes 32 bytes at a time (where there is SSE2), from `in`
+  // and `out` on, while the two lie far enough apart; leaves them where it stopped.
+  void ConvertBlocks(const char* text, const char*& in, char*& out) const;
   // Writes the character of the byte just before `in`, ending at `out`, and steps both back;
   // false, with nothing done, where it would reach the bytes still to be read before it.
   bool PutBack(const char*& in, char*& out) const;

@@ -97,10 +97,7 @@ std::size_t SingleByteText::Growth(std::string_view bytes) const {
 // be read: before each block at least 96 bytes lie between the two, more than the block can
 // add (two bytes for each of its 32). Near the front, or where the size was guessed too small,
 // the loop after it goes 16 bytes at a time, moves only what it must and checks each character.
-SingleByteText::Progress SingleByteText::ConvertFromBack(char* text, std::size_t size,
-                                                         std::size_t grown) const {
-  const char* in = text + size;
-  char* out = text + grown;
+void SingleByteText::ConvertBlocks(const char* text, const char*& in, char*& out) const {
   while (in - text >= 64 && out - in >= 96) {
     const char* const block = in - 32;
     const Half32 bytes = Load32(block);
@@ -126,6 +123,13 @@ SingleByteText::Progress SingleByteText::ConvertFromBack(char* text, std::size_t
     in = block;
     out -= end;
   }
+}
+
+SingleByteText::Progress SingleByteText::ConvertFromBack(char* text, std::size_t size,
+                                                         std::size_t grown) const {
+  const char* in = text + size;
+  char* out = text + grown;
+  ConvertBlocks(text, in, out);
   while (in - text >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in - 16));
     const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
