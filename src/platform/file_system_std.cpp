@@ -122,6 +122,17 @@ ReadResult ReadToEnd(int file, std::uint64_t max_bytes, std::string& bytes) {
   }
 }
 
+// The room asked for, where there is memory for it: a file that fits without the room, as a
+// large one may in a 32-bit process, is still read.
+void ReserveRoom(std::string& bytes, std::uint64_t size, ReadRoom room) {
+  const std::uint64_t capacity = CapacityFor(size, room);
+  if (capacity == size || capacity > bytes.max_size()) return;
+  try {
+    bytes.reserve(static_cast<std::size_t>(capacity));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileStamp& stamp,
                     ReadRoom room) {
   Stat info{};
@@ -129,8 +140,8 @@ ReadResult ReadOpen(int file, std::uint64_t max_bytes, std::string& bytes, FileS
   const auto size = static_cast<std::uint64_t>(info.st_size < 0 ? 0 : info.st_size);
   stamp = StampOf(info, size);
   if (size > max_bytes) return ReadResult::TooLarge;
-  if (CapacityFor(size, room) > bytes.max_size()) return ReadResult::NoMemory;
-  bytes.reserve(static_cast<std::size_t>(CapacityFor(size, room)));
+  if (size > bytes.max_size()) return ReadResult::NoMemory;
+  ReserveRoom(bytes, size, room);
   bytes.resize(static_cast<std::size_t>(size));
   return ReadToEnd(file, max_bytes, bytes);
 }
