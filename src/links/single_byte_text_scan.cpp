@@ -97,7 +97,11 @@ std::size_t SingleByteText::Growth(std::string_view bytes) const {
 // be read: before each block at least 96 bytes lie between the two, more than the block can
 // add (two bytes for each of its 32). Near the front, or where the size was guessed too small,
 // the loop after it goes 16 bytes at a time, moves only what it must and checks each character.
-void SingleByteText::ConvertBlocks(const char* text, const char*& in, char*& out) const {
+void SingleByteText::ConvertBlocks(const char* text, const char*& in_out, char*& out_out) const {
+  // Copies, not the references: a store through a char* could be a store to them, which would
+  // have them read from memory again after every store.
+  const char* in = in_out;
+  char* out = out_out;
   while (in - text >= 64 && out - in >= 96) {
     const char* const block = in - 32;
     const Half32 bytes = Load32(block);
@@ -123,6 +127,8 @@ void SingleByteText::ConvertBlocks(const char* text, const char*& in, char*& out
     in = block;
     out -= end;
   }
+  in_out = in;
+  out_out = out;
 }
 
 SingleByteText::Progress SingleByteText::ConvertFromBack(char* text, std::size_t size,
