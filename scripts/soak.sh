@@ -14,6 +14,7 @@
 # /tmp/querlo-soak/STAGE-N.log).
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/..}" || exit 1
+export QUERLO_WERROR=ON # as in scripts/test.sh
 
 usage() {
   echo "usage: $0 STAGE [RUNS] [--load]" >&2

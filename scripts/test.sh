@@ -6,6 +6,8 @@ scripts/install-deps.sh all
 
 export QUERLO_ROOT=$PWD
 export QUERLO_JOBS=${QUERLO_JOBS:-$(nproc)}
+# The project's own checks fail on a warning; a user's build (no such variable) does not.
+export QUERLO_WERROR=ON
 passed=0
 failed=0
 for stage in scripts/test.d/*.sh; do

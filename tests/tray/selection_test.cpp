@@ -59,9 +59,16 @@ TEST(CopySelectionTest, StepsAndWhatTheClipboardHoldsAfterwards) {
   const Calls kNothingCopied = {"WaitForKeysUp 1000", "Front",    "Save",
                                 "SequenceNumber",     "SendCopy", "WaitForChange 500"};
   const Calls kConsole = {"WaitForKeysUp 1000", "Front", "ReadText"};
+  // The window in front as plain values: GCC 12 at -O3 loses track of a std::string nested two
+  // aggregates deep in a table of this size and warns, falsely, that it may be used
+  // uninitialized.
+  struct Front {
+    const char* window_class;
+    bool own;
+  };
   const struct Case {
     const char* name;
-    FrontWindow front;
+    Front front;
     std::optional<std::string> selection;
     bool can_open;
     std::optional<std::string> terms;
@@ -119,7 +126,7 @@ TEST(CopySelectionTest, StepsAndWhatTheClipboardHoldsAfterwards) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeClipboard clipboard;
-    clipboard.front = c.front;
+    clipboard.front = FrontWindow{c.front.window_class, c.front.own};
     clipboard.selection = c.selection;
     clipboard.can_open = c.can_open;
     clipboard.items = kEarlier;
