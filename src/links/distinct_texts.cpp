@@ -25,7 +25,9 @@ std::size_t DistinctTexts::Add(std::string_view text, std::size_t line) {
   if (2 * (texts_.size() + 1) > slots_.size()) Grow();
   const std::size_t slot = SlotOf(text);
   if (slots_[slot] != 0) return slots_[slot] - 1;
-  if (line > UINT32_MAX || texts_.size() >= UINT32_MAX - 1)
+  // Widened first: on a 32-bit build the test would be always false, which GCC warns of.
+  constexpr std::uint64_t kMost = UINT32_MAX - 1;
+  if (std::uint64_t{line} > kMost || std::uint64_t{texts_.size()} >= kMost)
     throw std::length_error("too many lines to number");
   texts_.push_back(text);
   first_lines_.push_back(static_cast<std::uint32_t>(line));
