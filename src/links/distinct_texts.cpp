@@ -22,7 +22,7 @@ void DistinctTexts::Grow() {
 }
 
 std::size_t DistinctTexts::Add(std::string_view text, std::size_t line) {
-  if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+  if (4 * (texts_.size() + 1) > 3 * slots_.size()) Grow();
   const std::size_t slot = SlotOf(text);
   if (slots_[slot] != 0) return slots_[slot] - 1;
   // Widened first: on a 32-bit build the test would be always false, which GCC warns of.
@@ -39,6 +39,11 @@ std::size_t DistinctTexts::Find(std::string_view text) const {
   if (slots_.empty()) return kNone;
   const std::uint32_t held = slots_[SlotOf(text)];
   return held == 0 ? kNone : held - 1;
+}
+
+void DistinctTexts::Seal() {
+  texts_.shrink_to_fit();
+  first_lines_.shrink_to_fit();
 }
 
 }  // namespace querlo::links

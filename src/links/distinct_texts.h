@@ -20,6 +20,10 @@ class DistinctTexts {
   // The index of `text`, or kNone.
   std::size_t Find(std::string_view text) const;
 
+  // Gives back the room that the lists grew by, once every text is added: the header search
+  // that follows takes most of what memory the check may.
+  void Seal();
+
   // In the order they were added: the texts as the header search takes them.
   const std::vector<std::string_view>& texts() const { return texts_; }
   std::size_t FirstLine(std::size_t index) const { return first_lines_[index]; }
@@ -33,7 +37,7 @@ class DistinctTexts {
   // Line numbers of a link file fit: the linter takes files of less than 4 GiB.
   std::vector<std::uint32_t> first_lines_;
   // Open addressing: 1 + the index of a text, 0 for an empty slot. A power of two in size, at
-  // most half full. Four bytes a slot, where a node-based set took 24 for each text.
+  // most three quarters full. Four bytes a slot, where a node-based set took 24 for each text.
   std::vector<std::uint32_t> slots_;
 };
 

@@ -109,6 +109,7 @@ void Checker::Add(std::size_t line, const char* kind,
 
 void Checker::Run() {
   const bool engines = GatherCategories();
+  categories_.Seal();
   // All at once: a search from the start of the file for each category would take time that
   // grows with the square of the number of categories.
   headers_ = FirstLinesHolding(bytes_, categories_.texts());
