@@ -187,18 +187,6 @@ int Url(Session& s, const Options& options, std::ostream& out) {
   return Go(s, options, picked, out);
 }
 
-// The findings of the linter over the decoded text, and the encoding's: a file read in the
-// legacy code page reads differently on a machine of another language.
-std::vector<links::Finding> Findings(std::string_view text, bool legacy) {
-  std::vector<links::Finding> findings = links::CheckLinkText(text);
-  if (legacy) {
-    const auto after = std::find_if(findings.begin(), findings.end(),
-                                    [](const links::Finding& f) { return f.line > 0; });
-    findings.insert(after, links::LegacyEncodingFinding());
-  }
-  return findings;
-}
-
 int Check(Session& s, const Options& options, std::ostream& out) {
   if (CheckLinkFile(s.host)) return 1;
   LinkText file;
@@ -208,9 +196,20 @@ int Check(Session& s, const Options& options, std::ostream& out) {
     s.ui.MessageBox(MsgIcon::Exclamation, MsgButtons::Ok, kProductName, UnreadText(read));
     return 1;
   }
-  const std::vector<links::Finding> findings = Findings(
-      file.text(), s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy);
-  return WriteFindings(out, findings, options.json);
+  // A file read in the legacy code page reads differently on a machine of another language:
+  // said after the findings of the whole file (line 0), before those of its lines.
+  bool legacy = s.host.legacy.TextsAreUtf8() && encoding == links::TextEncoding::Legacy;
+  FindingWriter writer(out, options.json);
+  const auto write = [&writer](const links::Finding& f) {
+    writer.Write(f.line, f.kind, f.message);
+  };
+  links::CheckLinkText(file.text(), [&](const links::Finding& f) {
+    if (legacy && f.line > 0) write(links::LegacyEncodingFinding());
+    legacy = legacy && f.line == 0;
+    write(f);
+  });
+  if (legacy) write(links::LegacyEncodingFinding());
+  return writer.Finish();
 }
 
 constexpr const char* kHelp =

@@ -57,4 +57,20 @@ void WriteJson(std::ostream& out, const nlohmann::json& document) {
   out << JsonText(document) << '\n';
 }
 
+void FindingWriter::Write(std::size_t line, std::string_view kind, std::string_view message) {
+  if (json_) {
+    // The object as JsonText writes it, keys in order, without building one for each finding.
+    out_ << (written_ ? "," : "[") << "{\"kind\":" << JsonText(kind) << ",\"line\":" << line
+         << ",\"message\":" << JsonText(message) << '}';
+  } else {
+    out_ << line << ": " << kind << ": " << message << '\n';
+  }
+  written_ = true;
+}
+
+int FindingWriter::Finish() {
+  if (json_) out_ << (written_ ? "]" : "[]") << '\n';
+  return written_ ? 1 : 0;
+}
+
 }  // namespace querlo::cli

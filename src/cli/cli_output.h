@@ -1,6 +1,7 @@
 // How querlo-links writes texts: plain lines for people, JSON for scripts.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,19 +19,27 @@ std::string Escape(std::string_view text);
 // the legacy code page) has each bad byte replaced by U+FFFD, as JSON holds only Unicode.
 void WriteJson(std::ostream& out, const nlohmann::json& document);
 
-// A linter's findings (each with line, kind and message): one a line as `LINE: KIND: message`,
-// or as one JSON list. The exit status: 0 when there are none, 1 when there are.
+// A linter's findings, written as they come: one a line as `LINE: KIND: message`, or as one
+// JSON list, written an item at a time, so that a file of millions of findings keeps none.
+class FindingWriter {
+ public:
+  FindingWriter(std::ostream& out, bool json) : out_(out), json_(json) {}
+  void Write(std::size_t line, std::string_view kind, std::string_view message);
+  // Ends the list. The exit status: 0 when nothing was written, 1 when something was.
+  int Finish();
+
+ private:
+  std::ostream& out_;
+  bool json_;
+  bool written_ = false;
+};
+
+// The findings of a list, each with line, kind and message.
 template <class Findings>
 int WriteFindings(std::ostream& out, const Findings& findings, bool json) {
-  if (json) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& f : findings)
-      list.push_back({{"line", f.line}, {"kind", f.kind}, {"message", f.message}});
-    WriteJson(out, list);
-  } else {
-    for (const auto& f : findings) out << f.line << ": " << f.kind << ": " << f.message << '\n';
-  }
-  return findings.empty() ? 0 : 1;
+  FindingWriter writer(out, json);
+  for (const auto& f : findings) writer.Write(static_cast<std::size_t>(f.line), f.kind, f.message);
+  return writer.Finish();
 }
 // The same without the line end, for a document written a part at a time.
 std::string JsonText(const nlohmann::json& document);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,16 @@ struct Finding {
   std::string message;
 };
 
-// Every finding in the bytes of one link file, sorted by line; findings of one line in the
-// order of their kinds. The encoding is not looked at here.
+// Takes each finding as it is found; the finding is valid during the call only.
+using FindingSink = std::function<void(const Finding&)>;
+
+// Every finding in the bytes of one link file, handed to `sink` as the check goes: sorted by
+// line; findings of one line in the order of their kinds. The encoding is not looked at here.
+// Nothing is kept for each line or each finding: a file of a million one-letter categories,
+// each a finding or two, takes no more memory than a few lines; what it takes grows with the
+// texts of the categories that differ.
+void CheckLinkText(std::string_view bytes, const FindingSink& sink);
+// The same findings, gathered: for files of few.
 std::vector<Finding> CheckLinkText(std::string_view bytes);
 
 // The finding for a file that is read in the legacy code page, to go with those above.

@@ -137,7 +137,7 @@ ReadResult ReadLinkFile(LinkHost& host, LinkText& file, links::TextEncoding* enc
   std::optional<links::TextEncoding> found = memo.Recall(path, stamp, text);
   if (!found) {
     found = links::EncodingOf(text);
-    memo.Remember(path, stamp, *found);
+    memo.Remember(path, stamp, text, *found);
   }
   if (encoding != nullptr) *encoding = *found;
   try {

@@ -64,27 +64,6 @@ TextEncoding EncodingOf(std::string_view bytes) {
   return IsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Legacy;
 }
 
-bool BeginsAs(std::string_view bytes, TextEncoding encoding) {
-  std::string_view mark;
-  switch (encoding) {
-    case TextEncoding::Utf8Marked:
-    case TextEncoding::Utf8MarkedBroken:
-      mark = kUtf8Mark;
-      break;
-    case TextEncoding::Utf16Le:
-      mark = kUtf16LeMark;
-      break;
-    case TextEncoding::Utf16Be:
-      mark = kUtf16BeMark;
-      break;
-    case TextEncoding::Utf8:
-    case TextEncoding::Legacy:
-      return !StartsWith(bytes, kUtf8Mark) && !StartsWith(bytes, kUtf16LeMark) &&
-             !StartsWith(bytes, kUtf16BeMark);
-  }
-  return StartsWith(bytes, mark);
-}
-
 void DecodeLinkText(std::string& bytes, const LegacyCodePage& legacy) {
   if (legacy.TextsAreUtf8()) bytes.erase(0, DecodeLinkText(bytes, EncodingOf(bytes), legacy));
 }

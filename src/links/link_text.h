@@ -42,10 +42,6 @@ enum class TextEncoding {
   Legacy,
 };
 TextEncoding EncodingOf(std::string_view bytes);
-// Whether `bytes` begin as `encoding` says: with its byte-order mark, or with none where it
-// has none. What an encoding found for earlier bytes is checked by before it is used on these:
-// unlike EncodingOf, it looks at a few bytes only.
-bool BeginsAs(std::string_view bytes, TextEncoding encoding);
 
 // Turns a link file's bytes into UTF-8, in place:
 //   - UTF-8 with a byte-order mark: the mark is dropped (broken sequences become U+FFFD);

@@ -121,6 +121,16 @@ const std::string& LargestCheckedFile() {
   return bytes;
 }
 
+const std::string& BareCrFile() {
+  static const std::string bytes(64u << 20, '\r');
+  return bytes;
+}
+
+const std::string& OneLetterCategoriesFile() {
+  static const std::string bytes = Repeated("", "a\r", 1 << 20);
+  return bytes;
+}
+
 const std::string& DistinctCategoriesFile() {
   static const std::string bytes = [] {
     std::string file;

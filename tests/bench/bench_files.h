@@ -36,6 +36,11 @@ const std::string& ShortCrLinesFile();
 const std::string& ManyCategoriesFile();
 // 64 MiB of categories, each with one engine line below it.
 const std::string& LargestCheckedFile();
+// 64 MiB of bare CRs: as many empty lines.
+const std::string& BareCrFile();
+// 2 MiB of `a` CR: a million one-letter categories with no engine, each after the first a
+// duplicate, so two findings a line.
+const std::string& OneLetterCategoriesFile();
 // 50,000 categories of 40 letters that no two share beyond their first few (3.9 MB), each with
 // one engine line: the linter's header search cannot take their texts all at once.
 const std::string& DistinctCategoriesFile();

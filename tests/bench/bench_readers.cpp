@@ -9,8 +9,8 @@
 #include <streambuf>
 #include <vector>
 
-#include "bench_memory.h"
 #include "cli/cli_commands.h"
+#include "heap_peak.h"
 
 namespace querlo::bench {
 
@@ -62,7 +62,7 @@ class NullBuffer : public std::streambuf {
 template <class Reading>
 double ReaderPeak(const std::string& bytes, Reading reading) {
   LeanBar bar(bytes);
-  return memory::PeakRatio(bytes.size(), [&] { reading(bar); });
+  return heap::PeakRatio(bytes.size(), [&] { reading(bar); });
 }
 
 // querlo-links running `command` on the file, written to disk first.
@@ -74,7 +74,7 @@ double CliPeak(const std::string& bytes, const char* command, bool json = false)
   std::istringstream in;
   std::vector<std::string> args = {command, path};
   if (json) args.push_back("--json");
-  const double ratio = memory::PeakRatio(
+  const double ratio = heap::PeakRatio(
       bytes.size(), [&] { benchmark::DoNotOptimize(cli::RunCli(args, out, err, in, false)); });
   std::remove(path.c_str());
   return ratio;
@@ -105,6 +105,12 @@ void ReportMemory() {
   std::printf(format, "querlo-links check, 50,000 categories sharing no beginnings",
               CliPeak(DistinctCategoriesFile(), "check"));
   std::printf(format, "querlo-links check, the 2 MB run file", CliPeak(RunFile(), "check"));
+  std::printf(format, "querlo-links check, 64 MiB of bare CRs", CliPeak(BareCrFile(), "check"));
+  for (const bool json : {false, true})
+    std::printf(
+        format,
+        json ? "querlo-links check --json, 2 MiB of a CR" : "querlo-links check, 2 MiB of a CR",
+        CliPeak(OneLetterCategoriesFile(), "check", json));
 }
 
 }  // namespace querlo::bench

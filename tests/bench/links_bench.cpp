@@ -5,7 +5,7 @@
 //
 // Hostile files are timed beside their own baselines, the linter beside reading and splitting
 // its file, and the peak memory of one reading (and of querlo-links listing categories) is
-// measured through the global allocator (bench_memory.cpp).
+// measured through the global allocator (tests/support/heap_peak.cpp).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

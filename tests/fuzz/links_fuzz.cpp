@@ -12,6 +12,7 @@
 #include "fakes.h"
 #include "link_bar.h"
 #include "links/header_lines.h"
+#include "links/link_check.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
 #include "links/url_builder.h"
@@ -72,6 +73,16 @@ void CheckHeadersAtOnce(std::string_view bytes, std::string_view category) {
   }
 }
 
+// The linter over any bytes: it hands on its findings in the order of the lines, which it
+// keeps no list of.
+void CheckLinter(std::string_view bytes) {
+  std::size_t line = 0;
+  links::CheckLinkText(bytes, [&line](const links::Finding& f) {
+    Check(f.line >= line && !f.kind.empty() && !f.message.empty());
+    line = f.line;
+  });
+}
+
 void CheckEncoding(std::string text) {
   EncodeTerms(text);
   Check(text.find_first_of(", /") == std::string::npos);
@@ -116,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckLineRules(file, category);
   CheckHeadersAtOnce(file, category);
+  CheckLinter(file);
   CheckEncoding(terms);
   FilterTerms(terms);
   FillTemplate(terms, url_template);

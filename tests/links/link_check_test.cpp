@@ -71,6 +71,10 @@ TEST(CheckLinkText, FindsEachTrap) {
       {"Web\r\nA !" + Repeat("\u00e9", 16) + "|||https://a.example/?q=|1|---a\r\n", {}},
       {"Web\r\nYahoo!|||https://a.example/?q=|1|---a\r\nA!w|||https://a.example/?q=|1|---a\r\n",
        {}},
+      // Five kinds on line 3, in the order a line's findings keep.
+      {"A !w|||https://a.example/?q=|1|---a\r\nWeb\r\nB !w|||www.b\nexample/?q=|1|\r\n" + kGood,
+       {"1: orphan-engine", "3: mixed-line-ends", "3: description-cut", "3: no-scheme",
+        "3: duplicate-keyword"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.bytes), c.found) << c.bytes.substr(0, 60);
 }

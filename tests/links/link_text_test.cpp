@@ -11,6 +11,7 @@
 
 #include "double_byte_cases.h"
 #include "link_bar.h"
+#include "links/encoding_memo.h"
 #include "links/legacy_code_page_iconv.h"
 #include "links/link_reader.h"
 #include "links/utf8_scan.h"
@@ -171,12 +172,14 @@ TEST(LinkText, BytesStayAsTheyAreWhereTextsAreNotUtf8) {
 }
 
 // The encoding found is kept with the file's stamp, and trusted only while the stamp stays the
-// same and settled. The file below changes from UTF-8 to Latin-1, so a verdict kept shows as
-// the new bytes taken for UTF-8 (which only a forged stamp can bring about).
+// same and settled. The file below changes from UTF-8 to Latin-1 between 4 KiB of ASCII at
+// each end, where the fingerprint does not look, so a verdict kept shows as the new bytes
+// taken for UTF-8 (which only a forged stamp can bring about).
 TEST(LinkText, TheEncodingIsLookedForAgainWheneverTheFileMayHaveChanged) {
   const FileStamp settled{20, 1000, true};
   const std::string other_path = "C:\\Links\\Other.txt";
-  const std::string latin1 = "Th\xE9|||https://e.example/?q=|1|\r\n";
+  const std::string ends(links::EncodingMemo::kFingerprintEnd, '\r');
+  const std::string latin1 = ends + "Th\xE9|||https://e.example/?q=|1|\r\n" + ends;
   const struct {
     const char* name;
     FileStamp second;
@@ -190,18 +193,19 @@ TEST(LinkText, TheEncodingIsLookedForAgainWheneverTheFileMayHaveChanged) {
       {"another link file with the same stamp", settled, true, "Th\u00e9"},
   };
   for (const auto& c : cases) {
-    Bar bar("Caf\xC3\xA9|||https://e.example/?q=|1|\r\n");
+    Bar bar(ends + "Caf\xC3\xA9|||https://e.example/?q=|1|\r\n" + ends);
     bar.files.stamps[testing_bar::kPath] = settled;
     LinkText file;
     ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done);
-    ASSERT_EQ(file.text().substr(0, 5), "Caf\u00e9") << c.name;
+    ASSERT_EQ(file.text().substr(ends.size(), 5), "Caf\u00e9") << c.name;
 
     const std::string path = c.other_file ? other_path : testing_bar::kPath;
     bar.globals.link_file = path;
     bar.files.files[path] = latin1;
     bar.files.stamps[path] = c.second;
     ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done);
-    EXPECT_EQ(file.text().substr(0, file.text().find('|')), c.read) << c.name;
+    const std::string_view line = file.text().substr(ends.size());
+    EXPECT_EQ(line.substr(0, line.find('|')), c.read) << c.name;
   }
 }
 
@@ -217,12 +221,15 @@ std::string Saved(const std::string& encoding, const std::string& text) {
 }
 
 // A file replaced by another with the same stamp (unzip and cp -p keep the time, and the size
-// may well be the same) can begin otherwise: an encoding remembered is used only where the new
-// bytes still begin with its byte-order mark, or with none where it has none.
-TEST(LinkText, ARememberedEncodingIsUsedOnlyWhereTheBytesStillBeginAsItSays) {
+// may well be the same) can begin otherwise, or be the same text in another encoding: an
+// encoding remembered is used only where the new bytes keep the fingerprint of the old ones.
+// The rows marked long put the text below 8 KiB of ASCII lines, so that the change stands in
+// the last 4 KiB alone.
+TEST(LinkText, ARememberedEncodingIsUsedOnlyWhileTheBytesKeepTheirFingerprint) {
   const struct {
     const char* name;
     std::string first_encoding, first, second_encoding, second;
+    bool long_file = false;
   } cases[] = {
       {"the mark gone", "UTF-8 marked", "Caf\u00e9", "UTF-8", "Zo\u00ebCaf\u00e9"},
       {"the mark gone, legacy text", "UTF-8 marked", "Caf\u00e9", "CP1252", "Th\u00e9 Caf\u00e9"},
@@ -232,16 +239,28 @@ TEST(LinkText, ARememberedEncodingIsUsedOnlyWhereTheBytesStillBeginAsItSays) {
       {"UTF-8 in place of UTF-16", "UTF-16BE", "Caf\u00e9", "UTF-8", "Zo\u00eb"},
       {"the other UTF-16", "UTF-16LE", "Caf\u00e9", "UTF-16BE", "Zo\u00eb"},
       {"the mark kept", "UTF-8 marked", "Caf\u00e9", "UTF-8 marked", "Zo\u00eb"},
+      // Both unmarked and of the same size: 5 bytes each.
+      {"UTF-8 \u2192 1252, same size", "UTF-8", "Caf\u00e9", "CP1252", "Caf\u00e9s"},
+      {"1252 \u2192 UTF-8, same size", "CP1252", "Caf\u00e9s", "UTF-8", "Caf\u00e9"},
+      {"UTF-8 \u2192 1252 at the end", "UTF-8", "Caf\u00e9", "CP1252", "Caf\u00e9s", true},
+      {"1252 \u2192 UTF-8 at the end", "CP1252", "Caf\u00e9s", "UTF-8", "Caf\u00e9", true},
   };
+  std::string ascii;
+  while (ascii.size() < 2 * links::EncodingMemo::kFingerprintEnd)
+    ascii += "Engine|||https://e.example/?q=|1|\r\n";
   for (const auto& c : cases) {
-    Bar bar(Saved(c.first_encoding, c.first));
+    Bar bar("");
     bar.files.stamps[testing_bar::kPath] = FileStamp{40, 1000, true};
-    LinkText file;
-    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done) << c.name;
-    ASSERT_EQ(file.text().substr(0, file.text().find('\r')), c.first) << c.name;
-    bar.files.files[testing_bar::kPath] = Saved(c.second_encoding, c.second);
-    ASSERT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done) << c.name;
-    EXPECT_EQ(file.text().substr(0, file.text().find('\r')), c.second) << c.name;
+    const std::string before = c.long_file ? ascii : "";
+    const auto read = [&](const std::string& encoding, const std::string& text) {
+      bar.files.files[testing_bar::kPath] = before + Saved(encoding, text);
+      LinkText file;
+      EXPECT_EQ(ReadLinkFile(bar.host, file), ReadResult::Done) << c.name;
+      const std::string_view line = file.text().substr(before.size());
+      return std::string(line.substr(0, line.find('\r')));
+    };
+    ASSERT_EQ(read(c.first_encoding, c.first), c.first) << c.name;
+    EXPECT_EQ(read(c.second_encoding, c.second), c.second) << c.name;
   }
 }
 

@@ -1,10 +1,11 @@
-// Every allocation of the benchmark program, counted through the global operator new: the
-// bytes held now, and the most held since the last reset.
+// Every allocation of the program that links heap_peak.cpp (the benchmark, the memory tests),
+// counted through the global operator new: the bytes held now, and the most held since the
+// last reset. One thread only.
 #pragma once
 
 #include <cstddef>
 
-namespace querlo::bench::memory {
+namespace querlo::heap {
 
 std::size_t Held();
 std::size_t Peak();
@@ -20,4 +21,4 @@ double PeakRatio(std::size_t size, Work work) {
   return static_cast<double>(Peak() - before) / static_cast<double>(size);
 }
 
-}  // namespace querlo::bench::memory
+}  // namespace querlo::heap

@@ -1,10 +1,10 @@
-#include "bench_memory.h"
+#include "heap_peak.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
-namespace querlo::bench::memory {
+namespace querlo::heap {
 
 namespace {
 std::size_t held = 0;
@@ -42,22 +42,22 @@ void Free(void* pointer) {
 }
 
 }  // namespace
-}  // namespace querlo::bench::memory
+}  // namespace querlo::heap
 
 void* operator new(std::size_t size) {
-  return querlo::bench::memory::Allocate(size);
+  return querlo::heap::Allocate(size);
 }
 void operator delete(void* pointer) noexcept {
-  querlo::bench::memory::Free(pointer);
+  querlo::heap::Free(pointer);
 }
 void operator delete(void* pointer, std::size_t) noexcept {
-  querlo::bench::memory::Free(pointer);
+  querlo::heap::Free(pointer);
 }
 // The library's temporary buffers (std::stable_sort's) come from the forms that do not throw;
 // they must count, and be freed, the same way.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
-    return querlo::bench::memory::Allocate(size);
+    return querlo::heap::Allocate(size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -66,8 +66,8 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
   return operator new(size, tag);
 }
 void operator delete(void* pointer, const std::nothrow_t&) noexcept {
-  querlo::bench::memory::Free(pointer);
+  querlo::heap::Free(pointer);
 }
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
-  querlo::bench::memory::Free(pointer);
+  querlo::heap::Free(pointer);
 }
