@@ -4,7 +4,9 @@
 # the keyword's category, and the question comes first over ten engines, with No as its
 # default. A stand-in browser of tests/e2e/category, registered as the https handler and as the
 # private-window browser, records when the program started it: the order is read from those
-# times, the program's own calls, not from which stand-in wrote first.
+# times, the program's own calls, not from which stand-in wrote first. Then `querlo.exe TERMS`
+# against the running Querlo: blank terms and control characters refused, and a hand-over to a
+# Querlo that does not answer ends with status 2, the terms searched when it goes on.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
@@ -161,6 +163,40 @@ if wait_started cats 3; then
   check "the three engines, in private windows" "$(in_order cats | tr '\n' ' ')" \
     "https://wiki.example/?s=cats https://dict.example/cats https://thes.example/?w=cats "
   check "each asked for a private window" "$(switches cats | grep -c -- --inprivate)" "3"
+fi
+
+# The arguments as Wine hands them on: a blank or a tab quoted, so CommandLineToArgvW gives
+# them back as they are.
+echo "--- querlo.exe with blank terms, or a control character in them: refused with status 1"
+starts_before=$(grep -c . "$log")
+for terms in ' ' $'red\twine'; do
+  timeout 60 "$RIG_WINE" "$app/querlo.exe" "$terms" 2>"$RIG_DIR/refused.err"
+  check "'${terms//$'\t'/<TAB>}': status 1" "$?" "1"
+  err=$(tr -d '\r' <"$RIG_DIR/refused.err")
+  case $err in
+  "querlo: the terms are blank;"* | "querlo: the terms hold a control character"*)
+    pass "standard error says why" ;;
+  *) fail "standard error: '$err'" ;;
+  esac
+done
+drive expect dialog Querlo absent
+check "nothing was searched" "$(grep -c . "$log")" "$starts_before"
+
+# A stopped process answers no message until it goes on: the tray as a stuck one. The message
+# stays in its queue, so the search comes once it goes on.
+echo "--- a running Querlo that does not answer: status 2, and the terms may still be searched"
+kill -STOP "$querlo_pid"
+timeout 60 "$RIG_WINE" "$app/querlo.exe" '!w' late 2>"$RIG_DIR/late.err"
+status=$?
+kill -CONT "$querlo_pid"
+check "the start ends with status 2" "$status" "2"
+err=$(tr -d '\r' <"$RIG_DIR/late.err")
+case $err in
+*"may still be searched"*) pass "standard error says they may still be searched" ;;
+*) fail "standard error: '$err'" ;;
+esac
+if wait_started late 1; then
+  check "searched once Querlo goes on" "$(in_order late | tr '\n' ' ')" "https://wiki.example/?s=late "
 fi
 
 drive command exit
