@@ -6,7 +6,7 @@
 # private-window browser, records when the program started it: the order is read from those
 # times, the program's own calls, not from which stand-in wrote first. Then `querlo.exe TERMS`
 # against the running Querlo: blank terms and control characters refused, and a hand-over to a
-# Querlo that does not answer ends with status 2, the terms searched when it goes on.
+# Querlo that does not answer ends with status 2.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
@@ -182,25 +182,37 @@ done
 drive expect dialog Querlo absent
 check "nothing was searched" "$(grep -c . "$log")" "$starts_before"
 
-# A stopped process answers no message until it goes on: the tray as a stuck one. The message
-# stays in its queue, so the search comes once it goes on.
+# A stopped process answers no message until it goes on: the tray as a stuck one. Windows
+# leaves the message in its queue, to be searched once it goes on; Wine's server withdraws a
+# sent message not yet received at the time-out, so here nothing is searched later, and only
+# what the start says is checked. The process that runs querlo.exe is not the one spawned
+# (Wine's start.exe): it is found by the rig's own path to the program.
 echo "--- a running Querlo that does not answer: status 2, and the terms may still be searched"
-kill -STOP "$querlo_pid"
-timeout 60 "$RIG_WINE" "$app/querlo.exe" '!w' late 2>"$RIG_DIR/late.err"
-status=$?
-kill -CONT "$querlo_pid"
-check "the start ends with status 2" "$status" "2"
-err=$(tr -d '\r' <"$RIG_DIR/late.err")
-case $err in
-*"may still be searched"*) pass "standard error says they may still be searched" ;;
-*) fail "standard error: '$err'" ;;
-esac
-if wait_started late 1; then
-  check "searched once Querlo goes on" "$(in_order late | tr '\n' ' ')" "https://wiki.example/?s=late "
+running=$(pgrep -f "wine Z:${RIG_DIR//\//\\\\}\\\\app\\\\querlo.exe\$")
+if [ "$(printf '%s\n' "$running" | grep -c .)" -ne 1 ]; then
+  fail "one process runs this rig's querlo.exe (saw '$running')"
+else
+  kill -STOP "$running"
+  timeout 60 "$RIG_WINE" "$app/querlo.exe" '!w' late 2>"$RIG_DIR/late.err"
+  status=$?
+  kill -CONT "$running"
+  check "the start ends with status 2" "$status" "2"
+  err=$(tr -d '\r' <"$RIG_DIR/late.err")
+  case $err in
+  *"may still be searched"*) pass "standard error says they may still be searched" ;;
+  *) fail "standard error: '$err'" ;;
+  esac
+  drive expect bar visible # it goes on where it stopped
 fi
 
 drive command exit
 expect_ended "Exit"
+
+echo "--- a first start with blank terms is refused as well: status 1, and no Querlo"
+timeout 60 "$RIG_WINE" "$app/querlo.exe" ' ' 2>"$RIG_DIR/first.err"
+check "status 1 (a Querlo that started would still run)" "$?" "1"
+check "standard error says why" "$(tr -d '\r' <"$RIG_DIR/first.err" | cut -d';' -f1)" \
+  "querlo: the terms are blank"
 
 echo "category end to end: $failed failed"
 [ "$failed" -eq 0 ]
