@@ -4,7 +4,9 @@
 # the keyword's category, and the question comes first over ten engines, with No as its
 # default. A stand-in browser of tests/e2e/category, registered as the https handler and as the
 # private-window browser, records when the program started it: the order is read from those
-# times, the program's own calls, not from which stand-in wrote first.
+# times, the program's own calls, not from which stand-in wrote first. Then `querlo.exe TERMS`
+# against the running Querlo: blank terms and control characters refused, and a hand-over to a
+# Querlo that does not answer ends with status 2.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
@@ -163,8 +165,54 @@ if wait_started cats 3; then
   check "each asked for a private window" "$(switches cats | grep -c -- --inprivate)" "3"
 fi
 
+# The arguments as Wine hands them on: a blank or a tab quoted, so CommandLineToArgvW gives
+# them back as they are.
+echo "--- querlo.exe with blank terms, or a control character in them: refused with status 1"
+starts_before=$(grep -c . "$log")
+for terms in ' ' $'red\twine'; do
+  timeout 60 "$RIG_WINE" "$app/querlo.exe" "$terms" 2>"$RIG_DIR/refused.err"
+  check "'${terms//$'\t'/<TAB>}': status 1" "$?" "1"
+  err=$(tr -d '\r' <"$RIG_DIR/refused.err")
+  case $err in
+  "querlo: the terms are blank;"* | "querlo: the terms hold a control character"*)
+    pass "standard error says why" ;;
+  *) fail "standard error: '$err'" ;;
+  esac
+done
+drive expect dialog Querlo absent
+check "nothing was searched" "$(grep -c . "$log")" "$starts_before"
+
+# A stopped process answers no message until it goes on: the tray as a stuck one. Windows
+# leaves the message in its queue, to be searched once it goes on; Wine's server withdraws a
+# sent message not yet received at the time-out, so here nothing is searched later, and only
+# what the start says is checked. The process that runs querlo.exe is not the one spawned
+# (Wine's start.exe): it is found by the rig's own path to the program.
+echo "--- a running Querlo that does not answer: status 2, and the terms may still be searched"
+running=$(pgrep -f "wine Z:${RIG_DIR//\//\\\\}\\\\app\\\\querlo.exe\$")
+if [ "$(printf '%s\n' "$running" | grep -c .)" -ne 1 ]; then
+  fail "one process runs this rig's querlo.exe (saw '$running')"
+else
+  kill -STOP "$running"
+  timeout 60 "$RIG_WINE" "$app/querlo.exe" '!w' late 2>"$RIG_DIR/late.err"
+  status=$?
+  kill -CONT "$running"
+  check "the start ends with status 2" "$status" "2"
+  err=$(tr -d '\r' <"$RIG_DIR/late.err")
+  case $err in
+  *"may still be searched"*) pass "standard error says they may still be searched" ;;
+  *) fail "standard error: '$err'" ;;
+  esac
+  drive expect bar visible # it goes on where it stopped
+fi
+
 drive command exit
 expect_ended "Exit"
+
+echo "--- a first start with blank terms is refused as well: status 1, and no Querlo"
+timeout 60 "$RIG_WINE" "$app/querlo.exe" ' ' 2>"$RIG_DIR/first.err"
+check "status 1 (a Querlo that started would still run)" "$?" "1"
+check "standard error says why" "$(tr -d '\r' <"$RIG_DIR/first.err" | cut -d';' -f1)" \
+  "querlo: the terms are blank"
 
 echo "category end to end: $failed failed"
 [ "$failed" -eq 0 ]

@@ -193,8 +193,8 @@ class QueryBar {
   // its views point into a text that is gone). A pick replaces the terms around that word.
   std::string suggest_typed_;
   std::optional<links::KeywordWord> suggest_word_;
-  std::deque<std::string> category_rest_;  // a category's addresses still to open, in order
-  bool category_private_ = false;          // ...each in a private window
+  links::CategoryRest category_rest_;  // a category's addresses still to open, in order
+  bool category_private_ = false;      // ...each in a private window
 };
 
 }  // namespace querlo

@@ -79,20 +79,22 @@ bool QueryBar::AgreeToOpen(const links::CategoryChoice& choice, const std::strin
 }
 
 // The rest are in place before the first opens: a message box of that opening lets events in,
-// and an Esc among them must find them to drop.
+// and an Esc among them must find them to drop. A new whole-category search among them is a
+// new run, which has its own wait and label when the opening returns.
 void QueryBar::StartCategorySearch(std::vector<std::string> addresses, bool private_window) {
   if (addresses.empty()) return;
-  DropCategoryRest();
-  category_rest_.assign(std::make_move_iterator(addresses.begin() + 1),
-                        std::make_move_iterator(addresses.end()));
+  w_.category_timer.Stop();
+  const unsigned run = category_rest_.Start(std::vector<std::string>(
+      std::make_move_iterator(addresses.begin() + 1), std::make_move_iterator(addresses.end())));
   category_private_ = private_window;
   w_.label1.SetText(kSendingQuery);
   w_.label1.SetBold(true);
   w_.label1.Refresh();
+  RecordSearch();  // before the box can change, inside the opening
   std::string note;
   OpenAddress(addresses.front(), private_window, note);
-  RecordSearch();
-  if (!category_rest_.empty()) w_.category_timer.Start(kFirstWaitMs);
+  if (category_rest_.Run() != run) return;
+  if (!category_rest_.Empty()) w_.category_timer.Start(kFirstWaitMs);
   if (s_.globals.on_top) {
     SetTopMost(true);
   } else {
@@ -105,17 +107,18 @@ void QueryBar::StartCategorySearch(std::vector<std::string> addresses, bool priv
 // let the next expiry in, inside it.
 void QueryBar::OnCategoryTimer() {
   w_.category_timer.Stop();
-  if (category_rest_.empty()) return;
-  const std::string address = std::move(category_rest_.front());
-  category_rest_.pop_front();
+  const std::optional<std::string> address = category_rest_.Next();
+  if (!address) return;
+  const unsigned run = category_rest_.Run();
   std::string note;
-  OpenAddress(address, category_private_, note);
-  if (!category_rest_.empty()) w_.category_timer.Start(kNextWaitMs);
+  OpenAddress(*address, category_private_, note);
+  if (category_rest_.Run() != run) return;  // dropped, or replaced by a new search
+  if (!category_rest_.Empty()) w_.category_timer.Start(kNextWaitMs);
   if (!note.empty()) w_.label1.SetText(note);
 }
 
 void QueryBar::DropCategoryRest() {
-  category_rest_.clear();
+  category_rest_.Drop();
   w_.category_timer.Stop();
 }
 

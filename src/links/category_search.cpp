@@ -1,6 +1,8 @@
 #include "links/category_search.h"
 
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "links/link_lines.h"
 #include "links/url_builder.h"
@@ -81,6 +83,24 @@ std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& en
     if (!address.empty()) addresses.push_back(std::move(address));
   }
   return addresses;
+}
+
+unsigned CategoryRest::Start(std::vector<std::string> addresses) {
+  rest_.assign(std::make_move_iterator(addresses.begin()),
+               std::make_move_iterator(addresses.end()));
+  return ++run_;
+}
+
+void CategoryRest::Drop() {
+  rest_.clear();
+  ++run_;
+}
+
+std::optional<std::string> CategoryRest::Next() {
+  if (rest_.empty()) return std::nullopt;
+  std::string address = std::move(rest_.front());
+  rest_.pop_front();
+  return address;
 }
 
 }  // namespace querlo::links

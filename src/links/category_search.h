@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +64,25 @@ bool AsksAboutEmptyTerms(const std::vector<CategoryEngine>& engines, std::string
 // out: there is nothing to open for it.
 std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& engines,
                                            std::string_view terms);
+
+// The addresses of a whole-category search still to open, in order, one at a time. Opening one
+// may run a message loop (a message box, the shell's own), inside which a new search can start
+// and take their place. Each search is a run: a step of an older run that comes back from such
+// a loop finds its run over, and leaves the new run's wait and label alone.
+class CategoryRest {
+ public:
+  // A new run with these addresses; the run before is over. Returns the new run.
+  unsigned Start(std::vector<std::string> addresses);
+  // The run is over, with nothing left to open.
+  void Drop();
+  // The next address to open, taken out; none when none is left.
+  std::optional<std::string> Next();
+  bool Empty() const { return rest_.empty(); }
+  unsigned Run() const { return run_; }
+
+ private:
+  std::deque<std::string> rest_;
+  unsigned run_ = 0;
+};
 
 }  // namespace querlo::links

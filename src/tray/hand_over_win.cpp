@@ -4,6 +4,7 @@
 // After windows.h, on which it depends.
 #include <shellapi.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/wide_text_win.h"
@@ -32,11 +33,14 @@ void WriteError(const std::string& line) {
   if (console != nullptr && console != INVALID_HANDLE_VALUE) CloseHandle(console);
 }
 
-// True once the tray window answered that it took them. A time-out counts as not taken: the
-// tray answers at once, keeping the terms for later, unless it is stuck.
-bool Offer(const std::string& terms, DWORD milliseconds) {
+enum class Offered { kTaken, kNotTaken, kTimedOut };
+
+// The tray answers at once, keeping the terms for later, unless it is stuck. When it is, the
+// message stays in its queue after the wait ends, and a tray that comes unstuck still takes
+// the terms and searches them: a time-out is not a refusal.
+Offered Offer(const std::string& terms, DWORD milliseconds) {
   HWND tray = FindWindowA(kTrayWindowClass, nullptr);
-  if (tray == nullptr) return false;
+  if (tray == nullptr) return Offered::kNotTaken;
   // This start, which the user just made, may hand the right to come to the front on: the
   // bar that shows the terms is another process's window.
   DWORD process = 0;
@@ -47,9 +51,14 @@ bool Offer(const std::string& terms, DWORD milliseconds) {
   data.cbData = static_cast<DWORD>(terms.size());
   data.lpData = const_cast<char*>(terms.data());
   DWORD_PTR taken = 0;
-  return SendMessageTimeoutA(tray, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
-                             milliseconds, &taken) != 0 &&
-         taken == TRUE;
+  const DWORD start = GetTickCount();
+  SetLastError(ERROR_SUCCESS);
+  if (SendMessageTimeoutA(tray, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                          milliseconds, &taken) != 0)
+    return taken == TRUE ? Offered::kTaken : Offered::kNotTaken;
+  // Windows says ERROR_TIMEOUT; the whole wait spent says the same where it is not said.
+  const bool waited_out = GetTickCount() - start >= milliseconds && IsWindow(tray);
+  return GetLastError() == ERROR_TIMEOUT || waited_out ? Offered::kTimedOut : Offered::kNotTaken;
 }
 
 }  // namespace
@@ -64,24 +73,40 @@ std::string CommandLineTerms() {
   return JoinArguments(terms);
 }
 
-// Each offer waits at most for what is left of the whole time, so a stuck tray is waited for
-// once and never offered the same terms again after a time-out.
+bool TermsAccepted(const std::string& terms) {
+  const std::optional<std::string> refusal = RefuseTerms(terms);
+  if (refusal) WriteError("querlo: " + *refusal + "\r\n");
+  return !refusal;
+}
+
+// Each offer waits at most for what is left of the whole time, and a time-out ends the offers:
+// the terms are then on their way, and offered again they could be searched twice.
 int HandOver(const std::string& terms) {
   if (terms.size() > kMaxHandOverBytes) {
     WriteError("querlo: the terms are longer than 32 KiB; Querlo takes no more.\r\n");
-    return 1;
+    return kTermsNotTaken;
   }
   const DWORD start = GetTickCount();
   for (;;) {
     const DWORD waited = GetTickCount() - start;
     if (waited >= static_cast<DWORD>(kHandOverMilliseconds)) break;
-    if (Offer(terms, kHandOverMilliseconds - waited)) return 0;
+    switch (Offer(terms, kHandOverMilliseconds - waited)) {
+      case Offered::kTaken:
+        return kTermsTaken;
+      case Offered::kTimedOut:
+        WriteError(
+            "querlo: the running Querlo did not answer within 5 s; the terms may still be "
+            "searched when it does, so do not give them again.\r\n");
+        return kTermsMayStillBeSearched;
+      case Offered::kNotTaken:
+        break;
+    }
     Sleep(kRetryMilliseconds);
   }
   WriteError(
       "querlo: the running Querlo did not take the terms within 5 s (its menu, About box or "
       "file chooser may be open).\r\n");
-  return 1;
+  return kTermsNotTaken;
 }
 
 std::string ProgramTextFromUtf8(const std::string& text) {

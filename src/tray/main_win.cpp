@@ -24,6 +24,7 @@
 #include "settings/settings_registry_win.h"
 #include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
+#include "tray/hand_over.h"
 #include "tray/hand_over_win.h"
 #include "tray/tray_controller.h"
 #include "tray/tray_window_win.h"
@@ -92,6 +93,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // `querlo.exe TERMS...`: a second start hands the terms to the first and ends; a first start
   // searches them once it is up, and stays.
   const std::string terms = CommandLineTerms();
+  // Refused before anything starts, as the hand-over would refuse them.
+  if (!terms.empty() && !TermsAccepted(terms)) return kTermsNotTaken;
   const bool another_instance_runs = AnotherInstanceRuns();
   if (another_instance_runs && !terms.empty()) return HandOver(terms);
   // With version 6 of the common controls in the manifest, older Windows create no dialog

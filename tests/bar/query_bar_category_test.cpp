@@ -202,6 +202,51 @@ TEST_F(BarCategory, NoExpiryComesInWhileOneOpens) {
   EXPECT_EQ(Opened().size(), 1u);
 }
 
+// Opening an address may run a message loop (the shell's own box), in which the user can start
+// another whole-category search. That one keeps its second before its second address and its
+// label; the first's rest are dropped, and both searches are in the history.
+TEST(BarCategoryInside, ANewSearchInsideAnOpeningKeepsItsWaitAndLabel) {
+  const struct Case {
+    const char* name;
+    std::size_t opening;  // the shell's opening, from 1, inside which the second search starts
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"inside the first's first address",
+       1,
+       {"https://wiki.example/?s=x", "https://find.example/?q=y", "https://list.example/?k=y&n="}},
+      {"inside the first's next address",
+       2,
+       {"https://wiki.example/?s=x", "https://dict.example/x", "https://find.example/?q=y",
+        "https://list.example/?k=y&n="}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CategoryRig rig;
+    // Private windows whose browser does not start: each opening leaves a note for the label,
+    // and goes to the shell.
+    rig.browser.open_command = R"("C:\Apps\msedge.exe" %1)";
+    rig.browser.starts = false;
+    bool second_started = false;
+    rig.windows.on_shell_open = [&] {
+      if (second_started || rig.windows.opened.size() != c.opening) return;
+      second_started = true;
+      rig.text.Type("!f y");
+      rig.bar.OnCategoryGoClick();
+    };
+    rig.text.Type("!w x");
+    rig.bar.OnCategoryGoClick(true);
+    if (c.opening > 1) rig.bar.OnCategoryTimer();
+    ASSERT_TRUE(second_started);
+    EXPECT_EQ(rig.category_timer.running_ms, 1000) << "the second search's own wait";
+    EXPECT_EQ(rig.label.text, "Finder (Web)") << "the second search's label";
+    rig.RunOut();
+    std::vector<std::string> opened;
+    for (const auto& open : rig.windows.opened) opened.push_back(open.second);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(rig.history.Entries(), (std::vector<std::string>{"!f y", "!w x"}));
+  }
+}
+
 TEST_F(BarCategory, WithNoCategoryTheLabelSaysWhatToPick) {
   combo.UserPick(0);
   ASSERT_EQ(label.text, "Click GO");

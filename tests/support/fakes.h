@@ -292,7 +292,9 @@ class FakeWindowSystem : public WindowSystem {
   void ShellOpen(WindowHandle owner, const std::string& target) override {
     calls.push_back("ShellOpen " + target);
     opened.emplace_back(owner, target);
+    if (on_shell_open) on_shell_open();
   }
+  std::function<void()> on_shell_open;  // runs inside ShellOpen, as the shell's own box would
   void SetWindowPos(WindowHandle w, bool topmost, int x, int y, int cx, int cy) override {
     calls.push_back(topmost ? "SetWindowPos topmost" : "SetWindowPos notopmost");
     positions.push_back({w, topmost, x, y, cx, cy});

@@ -44,10 +44,46 @@ TEST(HandOverTest, OnlyOurMessageWithTermsIsTaken) {
       {"empty", kHandOverData, "", std::nullopt},
       {"a NUL inside", kHandOverData, std::string("a\0b", 3), std::nullopt},
       {"not UTF-8", kHandOverData, "caf\xe9", std::nullopt},
+      {"blanks", kHandOverData, " \u00a0 ", std::nullopt},
+      {"a control character", kHandOverData, "red\twine", std::nullopt},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadHandOver(c.data, c.bytes), c.terms);
+  }
+}
+
+// Refused as the bar's one line of terms would refuse them: the new process says why and ends
+// with status 1, and the running Querlo does not take them from another program either.
+TEST(HandOverTest, BlankTermsAndControlCharactersAreRefused) {
+  const char* const kBlank =
+      "the terms are blank; give words to search, or none for an ordinary start.";
+  const char* const kControl =
+      "the terms hold a control character (a tab, a line break or another of U+0000 to U+001F, "
+      "or DEL), which a search does not take.";
+  const struct Case {
+    const char* name;
+    std::string terms;
+    const char* refusal;  // none: taken
+  } kCases[] = {
+      {"words", "!w einstein", nullptr},
+      {"a blank inside", "red wine", nullptr},
+      {"UTF-8 beyond ASCII, C1 range left to the bar", "z\u00fcrich \xC2\x85x", nullptr},
+      {"zero-width characters are no blanks", "\u200B\u200D", nullptr},
+      {"empty", "", kBlank},
+      {"one blank", " ", kBlank},
+      {"no-break, ideographic and separator spaces", "\u00a0\u3000\u2028\u2029", kBlank},
+      {"a tab among blanks is blank all the same", " \t ", kBlank},
+      {"a tab", "red\twine", kControl},
+      {"a line break", "red\r\nwine", kControl},
+      {"an escape", "\x1b[31m", kControl},
+      {"a NUL", std::string("a\0b", 3), kControl},
+      {"DEL", "red\x7f", kControl},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> refusal = RefuseTerms(c.terms);
+    EXPECT_EQ(refusal.value_or("taken"), c.refusal ? c.refusal : "taken");
   }
 }
 

@@ -10,7 +10,15 @@
 namespace querlo::tray_test {
 namespace {
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 TEST(SelectionTermsTest, BlanksLinesAndTheCut) {
+  const std::string x997(997, 'x');
+  const std::string x998(998, 'x');
   const std::string x999(999, 'x');
   const struct Case {
     const char* name;
@@ -41,6 +49,24 @@ TEST(SelectionTermsTest, BlanksLinesAndTheCut) {
       // Shift-JIS (lead 0x93, trail 0xFA) where Windows runs the program in a legacy code page:
       // only a byte below 0x80 surely ends a character.
       {"a legacy double-byte pair across the cut", x999 + "\x93\xfa", x999},
+      // The cut falls between grapheme clusters: a cluster that does not fit whole goes.
+      {"a letter and its combining mark", x999 + "e\u0301", x999},
+      {"a flag's two regional indicators", x999 + "\U0001F1F5\U0001F1F1", x999},
+      {"an emoji ZWJ sequence", x998 + "\U0001F469\u200D\U0001F4BB", x998},
+      {"Hangul jamo of one syllable", x999 + "\u1100\u1161", x999},
+      {"a sequence that fits whole stays", x997 + "\U0001F469\u200D\U0001F4BB",
+       x997 + "\U0001F469\u200D\U0001F4BB"},
+      {"one cluster longer than the whole is cut in it", "e" + Repeated("\u0301", 1200),
+       "e" + Repeated("\u0301", 999)},
+      {"no-break, ideographic and separator spaces and NEL are blanks",
+       "a\u00A0b\xC2\x85"
+       "c\u2028d\u2029e\u3000f",
+       "a b c d e f"},
+      {"in runs with the others, ends trimmed", "\u3000 a \u00A0\r\n b\u2029", "a b"},
+      {"zero-width characters stay", "a\u200Bb\u200Cc\u2060d\uFEFFe",
+       "a\u200Bb\u200Cc\u2060d\uFEFFe"},
+      // 0xA0 is a no-break space in 1252, but may be half of a character in 932.
+      {"a legacy text folds only ASCII blanks", "caf\xE9\xA0 \t x", "caf\xE9\xA0 x"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
