@@ -2,8 +2,6 @@
 
 #include <utf8.h>
 
-#include <cctype>
-
 namespace querlo {
 
 namespace {
@@ -14,12 +12,6 @@ bool IsSpace(char c) {
 
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::string CaseFolded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
 }
 
 // The length in bytes of the first `max_characters` characters of `text`.
@@ -61,35 +53,6 @@ std::string SelectionTerms(const std::string& text, std::size_t max_characters) 
   }
   terms.resize(CharactersLength(terms, max_characters));
   return TrimmedEnd(std::move(terms));
-}
-
-bool IsConsoleWindowClass(const std::string& window_class) {
-  const std::string folded = CaseFolded(window_class);
-  return folded == "consolewindowclass" || folded == "cascadia_hosting_window_class";
-}
-
-std::optional<std::string> CopySelection(SelectionClipboard& clipboard,
-                                         const std::vector<unsigned>& keys, WindowHandle owner) {
-  clipboard.WaitForKeysUp(keys, kKeysUpMilliseconds);
-  const FrontWindow front = clipboard.Front();
-  if (front.own) return std::nullopt;
-  std::optional<std::string> text;
-  if (IsConsoleWindowClass(front.window_class)) {
-    text = clipboard.ReadText();
-  } else {
-    // Without a copy of what the clipboard holds, Ctrl+C would lose it for good.
-    const std::optional<ClipboardItems> saved = clipboard.Save();
-    if (!saved) return std::nullopt;
-    const unsigned long before = clipboard.SequenceNumber();
-    clipboard.SendCopy();
-    if (!clipboard.WaitForChange(before, kCopyMilliseconds)) return std::nullopt;
-    text = clipboard.ReadText();
-    clipboard.Restore(owner, *saved);
-  }
-  if (!text) return std::nullopt;
-  std::string terms = SelectionTerms(*text);
-  if (terms.empty()) return std::nullopt;
-  return terms;
 }
 
 }  // namespace querlo
