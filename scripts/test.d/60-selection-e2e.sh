@@ -91,7 +91,7 @@ into_terms
 xdotool type --delay 30 ' !w'
 xdotool key Return
 expect_opened 1 "https://en.wikipedia.org/wiki/Special:Search?search=line+second+line"
-tray expect bar hidden
+tray expect bar visible  # kept on top
 stop_target
 
 echo "--- a keyword in the selection: the label names its engine"
