@@ -3,7 +3,7 @@
 # from the release archive: a window of tests/e2e/selection's driver holds selected text in the
 # front, xdotool presses Ctrl+Alt+Shift+Space, and the bar must show the terms while the
 # clipboard holds what it held before; then nothing selected, and a window of the console's
-# class. Then `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the
+# class, a program on the user's no-copy list, and Keep On Top off. Then `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the
 # history; refused while its About box is up), and a first start with terms.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
@@ -71,10 +71,8 @@ into_terms() {
 }
 
 echo "--- start-up: both hotkeys are Querlo's"
-# Without Keep On Top. With it, a bar that loses the focus puts itself back on top with
-# SetWindowPos, flags 0, which Wine lets a background process use to take the front back from
-# the target window; Windows does not.
-reg_set System ontop False
+# With Keep On Top, the default: a bar that loses the focus to the target window puts itself
+# back on top without taking the front back from it.
 start_querlo
 required sel expect tray -- expect hotkey-taken
 
@@ -93,7 +91,7 @@ into_terms
 xdotool type --delay 30 ' !w'
 xdotool key Return
 expect_opened 1 "https://en.wikipedia.org/wiki/Special:Search?search=line+second+line"
-tray expect bar hidden
+tray expect bar visible  # kept on top
 stop_target
 
 echo "--- a keyword in the selection: the label names its engine"
@@ -121,6 +119,24 @@ start_target --console 'never copied' 0 5
 press_selection_hotkey
 sel expect terms "console words" -- expect copies 0 -- expect clipboard 'console\nwords' -- \
   expect marked no
+stop_target
+
+echo "--- a program on the user's no-copy list gets no keys either"
+reg_set System no-copy 'other.exe; QUERLO_SELECTION_DRIVER'
+sel set-clipboard 'listed words'
+start_target 'never copied' 0 5
+press_selection_hotkey
+sel expect terms "listed words" -- expect copies 0 -- expect clipboard 'listed words'
+stop_target
+reg_set System no-copy ''
+
+echo "--- with Keep On Top off as well"
+tray command ontop
+check "Keep On Top is off" "$(reg_value System ontop)" "False"
+required sel set-clipboard "earlier text"
+start_target 'off the top here' 4 11
+press_selection_hotkey
+sel expect terms "the top" -- expect copies 1 -- expect clipboard "earlier text"
 stop_target
 
 echo "--- querlo.exe TERMS while Querlo runs: handed over and searched"

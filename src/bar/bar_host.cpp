@@ -86,8 +86,8 @@ void BarHost::ShowTerms(const std::string& terms) {
   if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().ShowTerms(terms);
 }
 
-void BarHost::ShowNothingSelected() {
-  if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().ShowNothingSelected();
+void BarHost::ShowSelectionNote(const std::string& note) {
+  if (const std::shared_ptr<LoadedBar> bar = Bar()) bar->Controller().ShowSelectionNote(note);
 }
 
 bool BarHost::SearchTerms(const std::string& terms) {

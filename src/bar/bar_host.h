@@ -51,7 +51,7 @@ class BarHost : public BarService {
   void LayoutBoxed() override;
   void LayoutHorizontal() override;
   void ShowTerms(const std::string& terms) override;
-  void ShowNothingSelected() override;
+  void ShowSelectionNote(const std::string& note) override;
   bool SearchTerms(const std::string& terms) override;
   void SuggestSwitched() override;
 

@@ -1,5 +1,7 @@
 #include "bar/bar_window_win.h"
 
+#include <utility>
+
 #include "bar/bar_texts.h"
 #include "platform/ui_win.h"
 
@@ -94,10 +96,23 @@ void BarWindow::Connect() {
 }
 
 std::function<void()> BarWindow::Deferred(void (QueryBar::*handler)()) {
+  return Deferred([handler](QueryBar& bar) { (bar.*handler)(); });
+}
+
+std::function<void()> BarWindow::Deferred(std::function<void(QueryBar&)> handler) {
   const std::weak_ptr<BarWindow> weak = weak_from_this();
-  return [weak, handler] {
-    if (const auto self = Live(weak)) (self->bar_.get()->*handler)();
+  return [weak, handler = std::move(handler)] {
+    if (const auto self = Live(weak)) handler(*self->bar_);
   };
+}
+
+// The bar, one of its controls, or the list's opened part, which the system keeps apart.
+bool BarWindow::OwnsFocus(HWND window) const {
+  if (window == nullptr) return false;
+  if (window == hwnd() || IsChild(hwnd(), window)) return true;
+  COMBOBOXINFO list = {};
+  list.cbSize = sizeof list;
+  return GetComboBoxInfo(combo1_.hwnd(), &list) && window == list.hwndList;
 }
 
 void BarWindow::Close() {
@@ -162,11 +177,15 @@ bool BarWindow::RouteCommand(int id, int code) {
     case kComboId:
       if (code == CBN_SELCHANGE) combo1_.RaiseClick();
       if (code == CBN_SETFOCUS) combo1_.RaiseAfterPress(Deferred(&QueryBar::OnListGotFocus));
-      if (code == CBN_KILLFOCUS) combo1_.RaiseAfterPress(Deferred(&QueryBar::OnListLostFocus));
+      if (code == CBN_KILLFOCUS) {
+        const bool in_bar = OwnsFocus(combo1_.focus_taker());
+        combo1_.RaiseAfterPress(
+            Deferred([in_bar](QueryBar& controller) { controller.OnListLostFocus(in_bar); }));
+      }
       return true;
     case kQueryTextId:
       if (code == EN_SETFOCUS) bar.OnTextGotFocus();
-      if (code == EN_KILLFOCUS) bar.OnTextLostFocus();
+      if (code == EN_KILLFOCUS) bar.OnTextLostFocus(OwnsFocus(txt_query_.focus_taker()));
       if (code == EN_CHANGE) bar.OnTextChange();
       return true;
     case kGoId:  // a click, Alt+G, or Enter while GO is the default button

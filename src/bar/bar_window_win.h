@@ -55,6 +55,9 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   void FormMoved(const WINDOWPOS& place);
   // A handler to run later, by then only if the bar is still alive and open.
   std::function<void()> Deferred(void (QueryBar::*handler)());
+  std::function<void()> Deferred(std::function<void(QueryBar&)> handler);
+  // Whether the window that takes the focus is the bar's own: then Keep On Top may activate it.
+  bool OwnsFocus(HWND window) const;
   // The bar while it is alive and not closing; events that arrive later reach nobody.
   static std::shared_ptr<BarWindow> Live(const std::weak_ptr<BarWindow>& weak);
 

@@ -145,8 +145,11 @@ void QueryBar::OnListGotFocus() {
   s_.ui.PumpEvents();
 }
 
-void QueryBar::OnListLostFocus() {
-  if (s_.globals.on_top) SetTopMost(true);
+// Back on top, and active again while the focus stays in the bar; but never taken from the
+// program the user has just clicked: SetWindowPos with flags 0 would activate the bar over it
+// (Wine lets it; so does Windows during the switch).
+void QueryBar::OnListLostFocus(bool focus_in_bar) {
+  if (s_.globals.on_top) SetTopMost(true, focus_in_bar);
 }
 
 void QueryBar::OnTextGotFocus() {
@@ -154,10 +157,10 @@ void QueryBar::OnTextGotFocus() {
   w_.txt_query.Select(0, static_cast<int>(w_.txt_query.Text().size()));
 }
 
-void QueryBar::OnTextLostFocus() {
+void QueryBar::OnTextLostFocus(bool focus_in_bar) {
   w_.btn_go.SetDefault(false);
   CloseTermsDropDown();
-  if (s_.globals.on_top) SetTopMost(true);
+  if (s_.globals.on_top) SetTopMost(true, focus_in_bar);
 }
 
 void QueryBar::OnGoClick(bool shift) {
@@ -196,13 +199,13 @@ void QueryBar::ShowLabelAfterSearch(const std::string& note) {
   w_.label1.SetBold(false);
 }
 
-void QueryBar::SetTopMost(bool on) {
+void QueryBar::SetTopMost(bool on, bool activate) {
   const double tpp_x = s_.ui.TwipsPerPixelX();
   const double tpp_y = s_.ui.TwipsPerPixelY();
   const FormWindow& form = w_.form;
   s_.windows.SetWindowPos(form.Handle(), on, TwipsToPixels16(form.Left(), tpp_x),
                           TwipsToPixels16(form.Top(), tpp_y), TwipsToPixels16(form.Width(), tpp_x),
-                          TwipsToPixels16(form.Height(), tpp_y));
+                          TwipsToPixels16(form.Height(), tpp_y), activate);
 }
 
 }  // namespace querlo

@@ -88,11 +88,13 @@ class QueryBar {
   void OnListKeyDown(int key);
   void OnListKeyUp(int key);
   void OnListGotFocus();
-  void OnListLostFocus();
+  // `focus_in_bar`: the focus moves to the bar or another of its controls, not to another
+  // program's window.
+  void OnListLostFocus(bool focus_in_bar);
 
   // txtQuery
   void OnTextGotFocus();
-  void OnTextLostFocus();
+  void OnTextLostFocus(bool focus_in_bar);
 
   // The terms box's keys before it acts on them (true: taken, the box must not act), its text
   // changed (typed, pasted or set), and a click on an entry of its drop-down.
@@ -127,15 +129,16 @@ class QueryBar {
 
   // Terms from outside the bar (query_bar_external.cpp): the selected text of another window,
   // or the command line's. In the box with the cursor at their end and nothing selected, the
-  // label showing what it shows for them; or the label saying that no text was selected;
+  // label showing what it shows for them; or the label saying why no text was taken;
   // or, when the terms hold a known keyword or the list shows an engine, searched as Enter
   // searches them (true; false: only put into the box).
   void ShowTerms(const std::string& terms);
-  void ShowNothingSelected();
+  void ShowSelectionNote(const std::string& note);
   bool SearchTerms(const std::string& terms);
 
   // Shared routines.
-  void SetTopMost(bool on);
+  // `activate` false: SWP_NOACTIVATE, for a bar that has just lost the front.
+  void SetTopMost(bool on, bool activate = true);
   void ApplyColours(int advance);
   void EraseFrame();
   void LayoutHorizontal();

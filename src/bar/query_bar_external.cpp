@@ -8,12 +8,6 @@
 
 namespace querlo {
 
-namespace {
-
-constexpr const char* kNoTextSelected = "No text was selected";
-
-}  // namespace
-
 // Set as the drop-down sets its entries, not as typing: no past searches open below the box,
 // and nothing is asked of a suggestion service for text the user has not typed.
 void QueryBar::PutTerms(const std::string& terms) {
@@ -33,8 +27,8 @@ void QueryBar::ShowTerms(const std::string& terms) {
 
 // Whatever the box holds stays, selected, as the hotkey leaves it. The label goes back to the
 // description at the next change of the terms, as after a keyword.
-void QueryBar::ShowNothingSelected() {
-  w_.label1.SetText(kNoTextSelected);
+void QueryBar::ShowSelectionNote(const std::string& note) {
+  w_.label1.SetText(note);
   keyword_label_ = true;
 }
 

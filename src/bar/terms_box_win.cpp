@@ -13,6 +13,7 @@ bool PlainKey() {
 }  // namespace
 
 LRESULT TermsBox::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KILLFOCUS) focus_taker_ = reinterpret_cast<HWND>(wparam);
   if (message == WM_KEYDOWN && (wparam == VK_UP || wparam == VK_DOWN) && on_key_down &&
       PlainKey()) {
     const int key = static_cast<int>(wparam);

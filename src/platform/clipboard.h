@@ -4,6 +4,7 @@
 // clipboard_win.h, the tests use a recording fake.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@
 
 namespace querlo {
 
-// The window that has the keyboard: its window class, and whether it is one of this program's.
+// The window that has the keyboard: its window class, the file name of the program that runs
+// it ("putty.exe"; empty when it cannot be asked), and whether it is one of this program's.
 struct FrontWindow {
   std::string window_class;
+  std::string image_name;
   bool own = false;
 };
 
@@ -27,6 +30,20 @@ struct ClipboardItem {
   }
 };
 using ClipboardItems = std::vector<ClipboardItem>;
+
+// What Save may spend: the clipboard is open meanwhile, and every other program waits for it.
+constexpr std::size_t kSaveBytes = std::size_t{64} << 20;
+constexpr int kSaveMilliseconds = 1000;
+
+struct ClipboardSave {
+  enum class Status {
+    kSaved,
+    kNotOpened,  // another program held it, also after retrying
+    kTooLarge,   // past kSaveBytes or kSaveMilliseconds: nothing kept
+  };
+  Status status = Status::kNotOpened;
+  ClipboardItems items;
+};
 
 class SelectionClipboard {
  public:
@@ -42,9 +59,10 @@ class SelectionClipboard {
   // Waits until the sequence number is no longer `before`, at most `milliseconds`; false when
   // it did not change.
   virtual bool WaitForChange(unsigned long before, int milliseconds) = 0;
-  // Every format the clipboard holds as global memory; nothing when the clipboard could not be
-  // opened, also after retrying while another program held it.
-  virtual std::optional<ClipboardItems> Save() = 0;
+  // Every format the clipboard holds that can be put back: global memory and metafiles, each as
+  // bytes. Formats that their owner renders only when asked are rendered here, within the
+  // budget above; the clipboard is only read.
+  virtual ClipboardSave Save() = 0;
   // The clipboard's text in the program's code page; nothing when it holds none or could not
   // be opened.
   virtual std::optional<std::string> ReadText() = 0;

@@ -306,6 +306,9 @@ LRESULT Win32List::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (on_key_up) on_key_up(key);
       return result;
     }
+    case WM_KILLFOCUS:
+      focus_taker_ = reinterpret_cast<HWND>(wparam);
+      return CallOriginal(message, wparam, lparam);
     default:
       return CallOriginal(message, wparam, lparam);
   }

@@ -145,6 +145,9 @@ class Win32List : public Win32Widget<ListControl> {
 
   std::function<void(int key)> on_key_down;  // before the list acts on the key
   std::function<void(int key)> on_key_up;    // after it
+  // The window that took the focus at the last WM_KILLFOCUS (null: another thread's), for
+  // the CBN_KILLFOCUS that it sends.
+  HWND focus_taker() const { return focus_taker_; }
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -153,6 +156,7 @@ class Win32List : public Win32Widget<ListControl> {
   std::function<void()> click_;
   int pressing_ = 0;
   std::vector<std::function<void()>> after_press_;
+  HWND focus_taker_ = nullptr;
 };
 
 // A label: centred text, a thin sunken border, its own colours. Its mouse presses are

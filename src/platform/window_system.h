@@ -64,8 +64,10 @@ class WindowSystem {
   virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
   // ShellExecuteA with no verb, no parameters, directory "C:\" and show command 1.
   virtual void ShellOpen(WindowHandle owner, const std::string& target) = 0;
-  // SetWindowPos with HWND_TOPMOST or HWND_NOTOPMOST, pixels, flags 0.
-  virtual void SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx, int cy) = 0;
+  // SetWindowPos with HWND_TOPMOST or HWND_NOTOPMOST, pixels, and flags 0, which activates the
+  // window too, or SWP_NOACTIVATE when `activate` is false.
+  virtual void SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx, int cy,
+                            bool activate) = 0;
   // SystemParametersInfoA(SPI_GETWORKAREA) into a zeroed rectangle: all zero on failure.
   virtual PixelRect WorkArea() = 0;
   virtual void ReleaseCapture() = 0;

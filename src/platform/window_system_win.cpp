@@ -86,8 +86,9 @@ void Win32WindowSystem::ShellOpen(WindowHandle owner, const std::string& target)
 }
 
 void Win32WindowSystem::SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx,
-                                     int cy) {
-  ::SetWindowPos(Hwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, x, y, cx, cy, 0);
+                                     int cy, bool activate) {
+  ::SetWindowPos(Hwnd(window), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, x, y, cx, cy,
+                 activate ? 0 : SWP_NOACTIVATE);
 }
 
 PixelRect Win32WindowSystem::WorkArea() {

@@ -23,7 +23,8 @@ class Win32WindowSystem : public WindowSystem {
                               unsigned key) override;
   void UnregisterHotKey(WindowHandle window, int id) override;
   void ShellOpen(WindowHandle owner, const std::string& target) override;
-  void SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx, int cy) override;
+  void SetWindowPos(WindowHandle window, bool topmost, int x, int y, int cx, int cy,
+                    bool activate) override;
   PixelRect WorkArea() override;
   void ReleaseCapture() override;
   void BeginCaptionDrag(WindowHandle window) override;

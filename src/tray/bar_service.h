@@ -30,11 +30,11 @@ class BarService {
   virtual void LayoutHorizontal() = 0;
   // Terms from outside the bar (QueryBar's query_bar_external.cpp). ShowTerms puts them into
   // the box with the cursor at their end and the label showing what it shows for them;
-  // ShowNothingSelected says in the label that no text was selected. SearchTerms puts them
-  // into the box and, when they hold a known keyword or the list shows an engine, does what
+  // ShowSelectionNote says in the label why no text was taken (SelectionNote). SearchTerms puts
+  // them into the box and, when they hold a known keyword or the list shows an engine, does what
   // Enter does and returns true; otherwise false, and ShowTerms shows them to the user.
   virtual void ShowTerms(const std::string& terms) = 0;
-  virtual void ShowNothingSelected() = 0;
+  virtual void ShowSelectionNote(const std::string& note) = 0;
   virtual bool SearchTerms(const std::string& terms) = 0;
   // Globals::suggest was switched: a loaded bar follows at once (off cancels what it has asked
   // for and shows none). It does not load the bar.

@@ -2,8 +2,6 @@
 
 #include <utf8.h>
 
-#include <cctype>
-
 #include "platform/grapheme_break.h"
 #include "tray/term_blanks.h"
 
@@ -16,12 +14,6 @@ namespace {
 // a trail byte in 932).
 bool IsLegacyBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string CaseFolded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
 }
 
 // Runs of blanks become one blank, and none is kept at the start. Stops once `enough` code
@@ -103,35 +95,6 @@ std::string SelectionTerms(const std::string& text, std::size_t max_characters) 
     terms.resize(LegacyLength(terms, max_characters));
   }
   return TrimmedEnd(std::move(terms));
-}
-
-bool IsConsoleWindowClass(const std::string& window_class) {
-  const std::string folded = CaseFolded(window_class);
-  return folded == "consolewindowclass" || folded == "cascadia_hosting_window_class";
-}
-
-std::optional<std::string> CopySelection(SelectionClipboard& clipboard,
-                                         const std::vector<unsigned>& keys, WindowHandle owner) {
-  clipboard.WaitForKeysUp(keys, kKeysUpMilliseconds);
-  const FrontWindow front = clipboard.Front();
-  if (front.own) return std::nullopt;
-  std::optional<std::string> text;
-  if (IsConsoleWindowClass(front.window_class)) {
-    text = clipboard.ReadText();
-  } else {
-    // Without a copy of what the clipboard holds, Ctrl+C would lose it for good.
-    const std::optional<ClipboardItems> saved = clipboard.Save();
-    if (!saved) return std::nullopt;
-    const unsigned long before = clipboard.SequenceNumber();
-    clipboard.SendCopy();
-    if (!clipboard.WaitForChange(before, kCopyMilliseconds)) return std::nullopt;
-    text = clipboard.ReadText();
-    clipboard.Restore(owner, *saved);
-  }
-  if (!text) return std::nullopt;
-  std::string terms = SelectionTerms(*text);
-  if (terms.empty()) return std::nullopt;
-  return terms;
 }
 
 }  // namespace querlo

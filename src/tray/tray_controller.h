@@ -15,6 +15,7 @@
 #include "settings/settings_store.h"
 #include "tray/bar_service.h"
 #include "tray/hotkey.h"
+#include "tray/selection_copier.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_window.h"
 #include "tray/zo_dialog.h"
@@ -82,6 +83,8 @@ class TrayController {
   // selected text of the window in front in its terms box, or saying that none was selected.
   // Dropped while a notification is being handled, as the hotkey is.
   void OnSelectionHotkey();
+  // The tray window's timer: a copy of the selection that lands late is undone.
+  void OnTimer();
   // Terms handed over by another start of the program. False, keeping nothing, while the tray
   // is busy or terms offered before have not run yet: the sender offers them again. Taken
   // terms run at RunOfferedTerms, or, when that finds the tray busy, once it is no longer.
@@ -152,6 +155,7 @@ class TrayController {
   bool selection_hotkey_registered_ = false;
   std::optional<Hotkey> selection_hotkey_;
   std::optional<std::string> offered_terms_;
+  SelectionCopier copier_{s_.clipboard};
 };
 
 }  // namespace querlo

@@ -1,11 +1,11 @@
 // Terms that reach the tray from outside the bar: the selected text of the window in front (the
 // selection hotkey) and terms handed over from the command line. The clipboard's steps are
-// selection.cpp's; what the bar does with the terms is QueryBar's (query_bar_external.cpp).
+// selection_copier.cpp's; what the bar does with the terms is QueryBar's (query_bar_external.cpp).
 #include <string>
 #include <utility>
 
 #include "platform/scoped_flag.h"
-#include "tray/selection.h"
+#include "tray/terminals.h"
 #include "tray/tray_controller.h"
 
 namespace querlo {
@@ -14,18 +14,31 @@ void TrayController::OnSelectionHotkey() {
   if (busy_ || !selection_hotkey_) return;
   {
     const ScopedFlag handling(busy_);
+    // Read at each press: a program added to the list counts from the next one.
+    const std::string no_copy = s_.settings.Read(kAppName, "System", kNoCopyKey, "");
     // Copied before the bar shows: the bar would take the front from the window with the text.
-    const std::optional<std::string> terms =
-        CopySelection(s_.clipboard, HotkeyKeys(*selection_hotkey_), s_.window.Handle());
+    const CopiedSelection copied =
+        copier_.Copy(HotkeyKeys(*selection_hotkey_), s_.window.Handle(), no_copy);
+    if (copier_.Watching()) {
+      s_.window.StartTimer(kLateCopyPollMilliseconds);
+    } else {
+      s_.window.StopTimer();
+    }
     ShowBar();
     s_.bar.Activate();
-    if (terms) {
-      s_.bar.ShowTerms(*terms);
+    if (copied.terms) {
+      s_.bar.ShowTerms(*copied.terms);
     } else {
-      s_.bar.ShowNothingSelected();
+      s_.bar.ShowSelectionNote(SelectionNote(copied.problem));
     }
   }
   RunOfferedTerms();
+}
+
+// Runs whatever the tray is doing: it only puts the user's clipboard back.
+void TrayController::OnTimer() {
+  copier_.OnTimer();
+  if (!copier_.Watching()) s_.window.StopTimer();
 }
 
 bool TrayController::OfferTerms(const std::string& terms) {

@@ -23,6 +23,10 @@ class TrayWindow {
   // was dismissed. The controller runs the chosen command itself before its notification
   // handler returns, so the front end must not dispatch it again.
   virtual std::optional<MenuItem> PopupMenu(const MenuState& state) = 0;
+  // The window's one timer: TrayController::OnTimer every `milliseconds` until it is stopped.
+  // Starting it again restarts it.
+  virtual void StartTimer(int milliseconds) = 0;
+  virtual void StopTimer() = 0;
 };
 
 // The About box as the tray sees it: shown modally, loaded afresh each time; returns once the

@@ -100,6 +100,14 @@ std::optional<MenuItem> Win32TrayWindow::PopupMenu(const MenuState& state) {
   return MenuItemOfCommand(id);
 }
 
+void Win32TrayWindow::StartTimer(int milliseconds) {
+  SetTimer(hwnd_, kTrayTimerId, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void Win32TrayWindow::StopTimer() {
+  KillTimer(hwnd_, kTrayTimerId);
+}
+
 LRESULT CALLBACK Win32TrayWindow::Procedure(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -132,6 +140,9 @@ LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
       return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
     case kRunTermsMessage:
       controller_->RunOfferedTerms();
+      return 0;
+    case WM_TIMER:
+      if (wparam == kTrayTimerId) controller_->OnTimer();
       return 0;
     case WM_COMMAND:
       return OnMenuCommand(LOWORD(wparam)) ? 1 : 0;

@@ -26,6 +26,7 @@ constexpr int kIconResource = 1;
 // Terms handed over by another start (hand_over.h) arrive as WM_COPYDATA; taken, they run at
 // this message, posted to itself, so that the sender is answered at once.
 constexpr UINT kRunTermsMessage = WM_APP + 1;
+constexpr UINT_PTR kTrayTimerId = 1;
 
 class Win32TrayWindow : public TrayWindow {
  public:
@@ -43,6 +44,8 @@ class Win32TrayWindow : public TrayWindow {
   void Hide() override;
   WindowHandle ActiveWindow() const override;
   std::optional<MenuItem> PopupMenu(const MenuState& state) override;
+  void StartTimer(int milliseconds) override;
+  void StopTimer() override;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

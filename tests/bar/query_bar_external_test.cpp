@@ -67,15 +67,15 @@ TEST_F(BarExternal, TheLabelShowsWhatItShowsForTheTerms) {
   }
 }
 
-TEST_F(BarExternal, NothingSelectedIsSaidUntilTheTermsChange) {
+TEST_F(BarExternal, ASelectionNoteIsSaidUntilTheTermsChange) {
   PickFinder();
   text.Type("old terms");
-  bar.ShowNothingSelected();
+  bar.ShowSelectionNote("No text was selected");
   EXPECT_EQ(label.text, "No text was selected");
   EXPECT_EQ(text.text, "old terms");
   text.Type("new");
   EXPECT_EQ(label.text, "General search");
-  bar.ShowNothingSelected();
+  bar.ShowSelectionNote("No text was selected");
   bar.ShowTerms("plain");
   EXPECT_EQ(label.text, "General search");
 }

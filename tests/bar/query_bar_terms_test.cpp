@@ -88,7 +88,7 @@ TEST_F(BarTerms, TheDropDownGoesWhenTheBoxOrTheBarGoes) {
     const char* name;
     std::function<void(BarRig&)> act;
   } cases[] = {
-      {"the box loses the focus", [](BarRig& r) { r.bar.OnTextLostFocus(); }},
+      {"the box loses the focus", [](BarRig& r) { r.bar.OnTextLostFocus(true); }},
       {"the bar is hidden", [](BarRig& r) { r.bar.OnFormHidden(); }},
       {"GO on a category", [](BarRig& r) { r.bar.OnGoClick(); }},
   };

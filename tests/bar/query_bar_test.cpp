@@ -454,7 +454,7 @@ TEST(BarFocus, HandlersFollowKeepOnTop) {
     rig.bar.OnListGotFocus();
     EXPECT_EQ(topmost_calls(), on_top ? std::vector<bool>{false} : std::vector<bool>{});
     EXPECT_EQ(rig.ui.pumps, pumps + (on_top ? 1 : 0));
-    rig.bar.OnListLostFocus();
+    rig.bar.OnListLostFocus(true);
     EXPECT_EQ(topmost_calls(), on_top ? (std::vector<bool>{false, true}) : std::vector<bool>{});
 
     rig.text.text = "old terms";
@@ -463,9 +463,34 @@ TEST(BarFocus, HandlersFollowKeepOnTop) {
     EXPECT_EQ(rig.text.sel_start, 0);
     EXPECT_EQ(rig.text.sel_length, 9);
     rig.windows.positions.clear();
-    rig.bar.OnTextLostFocus();
+    rig.bar.OnTextLostFocus(true);
     EXPECT_FALSE(rig.go.is_default);
     EXPECT_EQ(topmost_calls(), on_top ? std::vector<bool>{true} : std::vector<bool>{});
+  }
+}
+
+// Back on top either way; activated only while the focus stays in the bar, never over the
+// program the user has just clicked.
+TEST(BarFocus, KeepOnTopActivatesOnlyWithinTheBar) {
+  const struct Case {
+    const char* name;
+    void (*lose)(QueryBar&, bool);
+  } kCases[] = {
+      {"the list", [](QueryBar& bar, bool in_bar) { bar.OnListLostFocus(in_bar); }},
+      {"the terms box", [](QueryBar& bar, bool in_bar) { bar.OnTextLostFocus(in_bar); }},
+  };
+  for (const Case& c : kCases) {
+    for (const bool in_bar : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (in_bar ? ", to the bar" : ", to another program"));
+      BarRig rig;
+      rig.LoadPlain();
+      rig.globals.on_top = true;
+      rig.windows.positions.clear();
+      c.lose(rig.bar, in_bar);
+      ASSERT_EQ(rig.windows.positions.size(), 1u);
+      EXPECT_TRUE(rig.windows.positions[0].topmost);
+      EXPECT_EQ(rig.windows.positions[0].activate, in_bar);
+    }
   }
 }
 

@@ -240,6 +240,7 @@ class FakeWindowSystem : public WindowSystem {
     WindowHandle window;
     bool topmost;
     int x, y, cx, cy;
+    bool activate;
   };
   std::vector<Pos> positions;
   PixelRect work_area{0, 0, 1024, 740};
@@ -295,9 +296,10 @@ class FakeWindowSystem : public WindowSystem {
     if (on_shell_open) on_shell_open();
   }
   std::function<void()> on_shell_open;  // runs inside ShellOpen, as the shell's own box would
-  void SetWindowPos(WindowHandle w, bool topmost, int x, int y, int cx, int cy) override {
+  void SetWindowPos(WindowHandle w, bool topmost, int x, int y, int cx, int cy,
+                    bool activate) override {
     calls.push_back(topmost ? "SetWindowPos topmost" : "SetWindowPos notopmost");
-    positions.push_back({w, topmost, x, y, cx, cy});
+    positions.push_back({w, topmost, x, y, cx, cy, activate});
   }
   PixelRect WorkArea() override {
     calls.push_back("WorkArea");

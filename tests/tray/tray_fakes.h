@@ -108,9 +108,9 @@ class FakeBar : public BarService {
     Ensure();
     events.push_back("terms " + terms);
   }
-  void ShowNothingSelected() override {
+  void ShowSelectionNote(const std::string& note) override {
     Ensure();
-    events.push_back("nothing selected");
+    events.push_back("note " + note);
   }
   bool SearchTerms(const std::string& terms) override {
     Ensure();
@@ -138,6 +138,7 @@ class FakeTrayWindow : public TrayWindow {
   std::vector<MenuState> popups;  // the state of each popup, as rendered
   // What the user does with the menu; nothing chosen when unset.
   std::function<std::optional<MenuItem>(const MenuState&)> on_popup;
+  int timer = 0;  // the running timer's period; 0: stopped
 
   WindowHandle Handle() const override { return handle; }
   WindowHandle IconHandle() const override { return icon; }
@@ -147,20 +148,26 @@ class FakeTrayWindow : public TrayWindow {
     popups.push_back(state);
     return on_popup ? on_popup(state) : std::nullopt;
   }
+  void StartTimer(int milliseconds) override { timer = milliseconds; }
+  void StopTimer() override { timer = 0; }
 };
 
 // The clipboard and the window in front, as the selection hotkey meets them. The clipboard's
 // text is its item of format kTextFormat; Ctrl+C replaces everything with the selection, if
-// the window in front has one.
+// the window in front has one, at once or, when `late`, only at Land().
 class FakeClipboard : public SelectionClipboard {
  public:
   static constexpr unsigned kTextFormat = 13;
-  FrontWindow front{"Edit", false};
+  FrontWindow front{"Edit", "notepad.exe", false};
   std::optional<std::string> selection;  // nothing: nothing is selected
   std::optional<ClipboardItems> copied;  // what Ctrl+C puts there instead (a picture, say)
   ClipboardItems items;                  // what the clipboard holds
   unsigned long sequence = 41;
-  bool can_open = true;  // false: another program holds it open
+  bool can_open = true;           // false: another program holds it open
+  bool too_large = false;         // Save finds more than it may keep
+  bool keys_up = true;            // false: the hotkey's keys stay down
+  bool late = false;              // Ctrl+C lands only at Land()
+  std::function<void()> on_read;  // runs first in ReadText, e.g. to throw
   std::vector<std::string> calls;
   std::vector<unsigned> waited_keys;
   WindowHandle owner = 0;  // of the last Restore
@@ -174,7 +181,7 @@ class FakeClipboard : public SelectionClipboard {
   bool WaitForKeysUp(const std::vector<unsigned>& keys, int milliseconds) override {
     calls.push_back("WaitForKeysUp " + std::to_string(milliseconds));
     waited_keys = keys;
-    return true;
+    return keys_up;
   }
   unsigned long SequenceNumber() override {
     calls.push_back("SequenceNumber");
@@ -182,6 +189,9 @@ class FakeClipboard : public SelectionClipboard {
   }
   void SendCopy() override {
     calls.push_back("SendCopy");
+    if (!late) Land();
+  }
+  void Land() {
     if (copied) {
       items = *copied;
     } else if (selection) {
@@ -195,13 +205,15 @@ class FakeClipboard : public SelectionClipboard {
     calls.push_back("WaitForChange " + std::to_string(milliseconds));
     return sequence != before;
   }
-  std::optional<ClipboardItems> Save() override {
+  ClipboardSave Save() override {
     calls.push_back("Save");
-    if (!can_open) return std::nullopt;
-    return items;
+    if (!can_open) return {ClipboardSave::Status::kNotOpened, {}};
+    if (too_large) return {ClipboardSave::Status::kTooLarge, {}};
+    return {ClipboardSave::Status::kSaved, items};
   }
   std::optional<std::string> ReadText() override {
     calls.push_back("ReadText");
+    if (on_read) on_read();
     if (!can_open) return std::nullopt;
     for (const ClipboardItem& item : items)
       if (item.format == kTextFormat) return item.bytes;

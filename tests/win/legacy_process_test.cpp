@@ -28,6 +28,8 @@ class NoTrayWindow : public TrayWindow {
   void Hide() override {}
   WindowHandle ActiveWindow() const override { return 0; }
   std::optional<MenuItem> PopupMenu(const MenuState&) override { return std::nullopt; }
+  void StartTimer(int) override {}
+  void StopTimer() override {}
 };
 
 // The box asks for the screen's width once it has set its texts: the test reads them there and

@@ -90,7 +90,7 @@ TEST_F(WinCalls, NotifyIconAddsModifiesAndDeletes) {
 TEST_F(WinCalls, SetWindowPosMovesIntoAndOutOfTheTopmostBand) {
   auto topmost = [this] { return (GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
   ASSERT_FALSE(topmost());
-  system_.SetWindowPos(Handle(), true, 40, 50, 300, 32);
+  system_.SetWindowPos(Handle(), true, 40, 50, 300, 32, true);
   EXPECT_TRUE(topmost());
   RECT rect = {};
   GetWindowRect(window_, &rect);
@@ -99,7 +99,7 @@ TEST_F(WinCalls, SetWindowPosMovesIntoAndOutOfTheTopmostBand) {
   EXPECT_EQ(rect.right - rect.left, 300);
   EXPECT_EQ(rect.bottom - rect.top, 32);
 
-  system_.SetWindowPos(Handle(), false, 60, 70, 310, 33);
+  system_.SetWindowPos(Handle(), false, 60, 70, 310, 33, true);
   EXPECT_FALSE(topmost());
   GetWindowRect(window_, &rect);
   EXPECT_EQ(rect.left, 60);

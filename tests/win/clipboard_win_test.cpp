@@ -1,0 +1,178 @@
+// The selection clipboard's save and restore against the real clipboard: pictures held as
+// metafiles come back whole, and a clipboard past the save's budget is left alone.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/clipboard_win.h"
+
+namespace querlo {
+namespace {
+
+constexpr const char* kBigFormat = "QuerloTestBigFormat";
+constexpr int kRenderMilliseconds = 100;
+
+// Renders a format only when asked for it, and slowly, as a spreadsheet renders a large copy.
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_RENDERFORMAT) {
+    Sleep(kRenderMilliseconds);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 16);
+    if (memory != nullptr && SetClipboardData(static_cast<UINT>(w), memory) == nullptr)
+      GlobalFree(memory);
+    return 0;
+  }
+  return DefWindowProcA(window, message, w, l);
+}
+
+std::string EnhMetafileBits(HENHMETAFILE metafile) {
+  std::string bits(GetEnhMetaFileBits(metafile, 0, nullptr), '\0');
+  GetEnhMetaFileBits(metafile, static_cast<UINT>(bits.size()), reinterpret_cast<BYTE*>(&bits[0]));
+  return bits;
+}
+
+std::string MetafileBits(HMETAFILE metafile) {
+  std::string bits(GetMetaFileBitsEx(metafile, 0, nullptr), '\0');
+  GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), &bits[0]);
+  return bits;
+}
+
+// Each picture format alone, as a program that copies a picture leaves it: what it holds,
+// described so that a copy compares equal.
+HANDLE PutEnhMetafile() {
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  Rectangle(dc, 10, 10, 200, 120);
+  Ellipse(dc, 40, 20, 90, 70);
+  HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+  return SetClipboardData(CF_ENHMETAFILE, metafile);
+}
+
+std::string DescribeEnhMetafile(HANDLE handle) {
+  return EnhMetafileBits(static_cast<HENHMETAFILE>(handle));
+}
+
+HANDLE PutMetafilePicture() {
+  HDC dc = CreateMetaFileA(nullptr);
+  Rectangle(dc, 10, 10, 200, 120);
+  METAFILEPICT picture = {MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(dc)};
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof picture);
+  std::memcpy(GlobalLock(memory), &picture, sizeof picture);
+  GlobalUnlock(memory);
+  return SetClipboardData(CF_METAFILEPICT, memory);
+}
+
+std::string DescribeMetafilePicture(HANDLE handle) {
+  METAFILEPICT picture = {};
+  std::memcpy(&picture, GlobalLock(handle), sizeof picture);
+  GlobalUnlock(handle);
+  return std::to_string(picture.mm) + " " + std::to_string(picture.xExt) + "x" +
+         std::to_string(picture.yExt) + " " + MetafileBits(picture.hMF);
+}
+
+class WinClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = OwnerProc;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.lpszClassName = "QuerloClipboardTestWindow";
+    RegisterClassA(&window_class);  // a second test finds it registered already
+    window_ = CreateWindowExA(0, window_class.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(window_); }
+  WindowHandle Owner() const { return reinterpret_cast<WindowHandle>(window_); }
+
+  // Empties the clipboard, owned by the test's window, and lets `put` fill it.
+  template <class Put>
+  void Fill(Put put) {
+    ASSERT_TRUE(OpenClipboard(window_));
+    EmptyClipboard();
+    put();
+    CloseClipboard();
+  }
+  // What `describe` says of the clipboard's `format`; "absent" when it holds none.
+  template <class Describe>
+  std::string Held(UINT format, Describe describe) {
+    if (!OpenClipboard(window_)) return "not opened";
+    HANDLE handle = GetClipboardData(format);
+    const std::string held = handle != nullptr ? describe(handle) : "absent";
+    CloseClipboard();
+    return held;
+  }
+
+  HWND window_ = nullptr;
+};
+
+// Windows makes no bitmap from a metafile: one not saved was lost for good ("saved 0 formats").
+TEST_F(WinClipboard, PicturesHeldAsMetafilesComeBack) {
+  const struct Case {
+    const char* name;
+    UINT format;
+    HANDLE (*put)();
+    std::string (*describe)(HANDLE);
+  } kCases[] = {
+      {"an enhanced metafile alone", CF_ENHMETAFILE, PutEnhMetafile, DescribeEnhMetafile},
+      {"a metafile picture alone", CF_METAFILEPICT, PutMetafilePicture, DescribeMetafilePicture},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fill([&] { ASSERT_NE(c.put(), nullptr); });
+    const std::string before = Held(c.format, c.describe);
+    ASSERT_NE(before, "absent");
+
+    Win32SelectionClipboard clipboard;
+    const ClipboardSave save = clipboard.Save();
+    ASSERT_EQ(save.status, ClipboardSave::Status::kSaved);
+    EXPECT_TRUE(std::any_of(save.items.begin(), save.items.end(),
+                            [&](const ClipboardItem& item) { return item.format == c.format; }))
+        << "saved " << save.items.size() << " format(s)";
+
+    Fill([] { SetClipboardData(CF_UNICODETEXT, GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2)); });
+    ASSERT_TRUE(clipboard.Restore(Owner(), save.items));
+    EXPECT_EQ(Held(c.format, c.describe), before);
+  }
+}
+
+// Saving blocks every program's clipboard and may hold all of it twice: past the budget,
+// nothing is kept, and the clipboard stays as it was.
+TEST_F(WinClipboard, PastTheBudgetNothingIsSaved) {
+  const UINT big = RegisterClipboardFormatA(kBigFormat);
+  const struct Case {
+    const char* name;
+    std::size_t bytes;
+    int milliseconds;
+    bool delay_rendered;
+    ClipboardSave::Status status;
+  } kCases[] = {
+      {"within both", 4096, 10000, false, ClipboardSave::Status::kSaved},
+      {"more bytes than allowed", 1000, 10000, false, ClipboardSave::Status::kTooLarge},
+      {"rendered within the time", 4096, 10000, true, ClipboardSave::Status::kSaved},
+      {"rendered too slowly", 4096, kRenderMilliseconds / 4, true,
+       ClipboardSave::Status::kTooLarge},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fill([&] {
+      if (c.delay_rendered) {
+        SetClipboardData(big, nullptr);  // the owner renders it when asked
+        return;
+      }
+      HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2000);
+      SetClipboardData(big, memory);
+    });
+    Win32SelectionClipboard clipboard(c.bytes, c.milliseconds);
+    const ClipboardSave save = clipboard.Save();
+    EXPECT_EQ(save.status, c.status);
+    if (c.status == ClipboardSave::Status::kTooLarge) {
+      EXPECT_TRUE(save.items.empty());
+    }
+    EXPECT_TRUE(IsClipboardFormatAvailable(big));
+  }
+}
+
+}  // namespace
+}  // namespace querlo
