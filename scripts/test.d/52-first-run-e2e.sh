@@ -52,8 +52,9 @@ started() {
 echo "--- the first start: one balloon naming both hotkeys; the key made, empty"
 need check "no HKCU\\Software\\Querlo before the first start" "$(querlo_key)" "absent"
 start_querlo
-drive expect balloon shown -- expect balloon-text "Querlo is ready. Ctrl+Alt+Space opens the \
-search bar; Ctrl+Alt+Shift+Space searches the selected text. Right-click this icon for Settings."
+# Asked at once, while the program starts: the balloon stays up for 10 s only.
+drive expect balloon-text "Querlo is ready. Ctrl+Alt+Space opens the search bar; \
+Ctrl+Alt+Shift+Space searches the selected text. Right-click this icon for Settings."
 shot balloon
 need started
 check "HKCU\\Software\\Querlo after the first start" "$(querlo_key)" "present, 0 values"
@@ -68,8 +69,9 @@ drive expect balloon absent
 
 echo "--- Help opens the guide beside the program in the browser"
 # Windows opens a web page in the default browser; the fresh prefix knows no .html at all.
-# Wine's htmlfile class hands it to winebrowser, and so to the rig's stand-in.
-"$RIG_WINE" reg add 'HKCU\Software\Classes\.html' /ve /d htmlfile /f >/dev/null 2>&1
+# Wine's htmlfile class hands it to winebrowser, and so to the rig's stand-in, as a file:
+# address. (Wine's classes root is the machine's alone: HKCU's classes would not be seen.)
+"$RIG_WINE" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null 2>&1
 drive command help
 expect_opened 1 "file://$guide_unix"
 drive expect dialog "Help File Error!" absent

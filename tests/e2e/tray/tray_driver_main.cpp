@@ -23,8 +23,8 @@
 //     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing (active, the
 //     focus in the terms box, all of its text selected), label TEXT, menu open|closed,
 //     balloon shown|absent, balloon-text EXACT (the text of the balloon shown, not its
-//     title), menu-drawn STATES (one letter an entry: - separator, n item,
-//     c checked, g greyed; read from the screen),
+//     title; waits as for a program's start), menu-drawn STATES (one letter an entry:
+//     - separator, n item, c checked, g greyed; read from the screen),
 //     dialog TITLE shown|absent, text TITLE EXACT (one of the dialog's static texts),
 //     about-texts, about-place, about-style
 //
@@ -637,13 +637,17 @@ int Expect(const std::string& what, const std::string& a, const std::string& b) 
   } else if (what == "balloon") {
     Check(WaitFor([&] { return BalloonShown() == (a == "shown"); }), "a balloon is " + a);
   } else if (what == "balloon-text") {
-    // A tooltip answers WM_GETTEXT with the text it shows.
+    // A tooltip answers WM_GETTEXT with the text it shows. Waits as long as a program's start
+    // may take, so that it can be asked while the program is still starting: the notification
+    // area takes a balloon down again after 10 s.
     std::string seen = "(no balloon)";
-    const bool ok = WaitFor([&] {
-      HWND balloon = Balloon();
-      seen = balloon != nullptr ? Text(balloon) : "(no balloon)";
-      return seen == a;
-    });
+    const bool ok = WaitFor(
+        [&] {
+          HWND balloon = Balloon();
+          seen = balloon != nullptr ? Text(balloon) : "(no balloon)";
+          return seen == a;
+        },
+        e2e::kStartWaitMs);
     Check(ok, "the balloon says \"" + a + "\"", "\"" + seen + "\"");
   } else if (what == "menu-drawn") {
     ExpectMenuDrawn(a);
