@@ -3,8 +3,10 @@
 #   querlo.exe        the 32-bit program (MinGW-w64, statically linked, symbols stripped)
 #   querlo-links.exe  the command-line companion, built and stripped the same way
 #   Main.txt          the default link file, beside the program where it looks for it
-#   README.txt        the user's guide: the "Using Querlo", "Link files" and "querlo-links"
-#                     sections of README.md
+#   querlo.html       the user's guide: the "Using Querlo", "Link files" and "querlo-links"
+#                     sections of README.md as a web page with a table of contents, made by
+#                     pandoc with the template and stylesheet of data/guide (inlined: one file)
+#   README.txt        a short note: what the files are, how to start, where the guide is
 # All text files with Windows line ends. Build directory: build/dist-win32 (QUERLO_DIST_BUILD).
 set -euo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/..}"
@@ -29,17 +31,29 @@ if [ "$(grep -c $'\r$' data/Main.txt)" -ne "$(wc -l <data/Main.txt)" ]; then
 fi
 cp data/Main.txt "$stage/Main.txt"
 
-# The guide: a title, then the three sections, with CR LF.
+# The guide: the three sections, cut from README.md by their headings, so that it is written
+# once. GitHub's Markdown, as README.md is written for it; its "##" sections are the page's
+# chapters under the title, their "###" parts in the table of contents too.
+command -v pandoc >/dev/null || { echo "dist: pandoc is missing (scripts/install-deps.sh)" >&2; exit 1; }
+awk '/^## / { keep = ($0 == "## Using Querlo" || $0 == "## Link files" ||
+                     $0 == "## querlo-links") } keep' README.md >"$stage/guide.md"
+for section in "Using Querlo" "Link files" "querlo-links"; do
+  grep -qx "## $section" "$stage/guide.md" ||
+    { echo "dist: README.md has no \"$section\" section" >&2; exit 1; }
+done
 {
-  echo "Querlo $version"
-  echo
-  awk '/^## / { keep = ($0 == "## Using Querlo" || $0 == "## Link files" ||
-                       $0 == "## querlo-links") } keep' README.md
-} | sed 's/\r$//; s/$/\r/' >"$stage/README.txt"
-grep -q '^## Using Querlo' "$stage/README.txt" ||
-  { echo "dist: README.md has no \"Using Querlo\" section" >&2; exit 1; }
+  echo '<style>'
+  cat data/guide/guide.css
+  echo '</style>'
+} >"$stage/style.html"
+pandoc --from gfm --to html5 --standalone --toc --toc-depth 3 \
+  --template data/guide/template.html --include-in-header "$stage/style.html" \
+  --metadata title="Querlo $version" --metadata pagetitle="Querlo $version: user's guide" \
+  "$stage/guide.md" | sed 's/\r$//; s/$/\r/' >"$stage/querlo.html"
+sed "s/@VERSION@/$version/; s/\r$//; s/$/\r/" data/guide/README.txt >"$stage/README.txt"
 
 mkdir -p dist
 rm -f "dist/$zip_name"
-(cd "$stage" && zip -q -X "$OLDPWD/dist/$zip_name" querlo.exe querlo-links.exe Main.txt README.txt)
+(cd "$stage" && zip -q -X "$OLDPWD/dist/$zip_name" querlo.exe querlo-links.exe Main.txt querlo.html \
+  README.txt)
 echo "dist/$zip_name"

@@ -13,7 +13,7 @@ linux=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format googletest li
        libbenchmark-dev nlohmann-json3-dev libutfcpp-dev libcurl4-openssl-dev python3 unicode-data)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libpng-dev libutfcpp-dev wine64 xvfb xdotool imagemagick x11-utils zip unzip
-         python3)
+         python3 pandoc)
 windows32=(wine32:i386)
 qemu_suite=bookworm-backports
 qemu_oldest=1:8.1 # the first with MAP_FIXED_NOREPLACE

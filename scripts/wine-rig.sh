@@ -23,9 +23,14 @@
 #   rig_spawn PROGRAM.exe ARGS... # starts it in the background; its pid is in RIG_LAST_PID
 #   rig_opened            # prints the addresses handed to the browser so far, one a line
 #   rig_map_keys TEXT     # gives each character of TEXT missing from the X keymap a key
+#   rig_not_first_run     # makes HKCU\Software\Querlo, empty: the program has started before
 #   rig_stop              # ends every process the rig started; also runs on EXIT/INT/TERM
 #   (rig_start sets those traps, replacing the caller's; a caller that needs its own calls
 #   rig_stop from it.)
+#
+# The program greets a user's first start (no HKCU\Software\Querlo yet) with a balloon from its
+# icon, which could come between a stage's pointer and the window it points at: rig_start makes
+# the prefix as after an earlier start, unless RIG_FIRST_RUN=1 is exported before it.
 #
 # Exported while the rig runs: DISPLAY, WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, PATH (with the
 # stand-in first), QUERLO_OPENED (the file the stand-in appends to; a caller may choose it by
@@ -138,7 +143,15 @@ rig_start() {
   fi
   "$RIG_WINE" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d xdg-open /f \
     >>"$RIG_DIR/wineboot.log" 2>&1 || rig_log "could not set the browser list"
+  [ "${RIG_FIRST_RUN:-}" = 1 ] || rig_not_first_run || return 1
   rig_log "ready: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
+}
+
+# Wine's reg gives a key it makes an empty default value, which Windows' does not: it goes again.
+rig_not_first_run() {
+  { "$RIG_WINE" reg add 'HKCU\Software\Querlo' /f &&
+    "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /ve /f; } >>"$RIG_DIR/wineboot.log" 2>&1 ||
+    { rig_log "could not make HKCU\Software\Querlo"; return 1; }
 }
 
 rig_run() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # querlo-links.exe, as the release archive ships it:
-#   1. the archive holds both programs, Main.txt and README.txt; each program is 32-bit, of the
-#      right subsystem, and imports Windows' own DLLs only;
+#   1. the archive holds both programs, Main.txt, the guide querlo.html and README.txt; each
+#      program is 32-bit, of the right subsystem, and imports Windows' own DLLs only;
 #   2. the companion's table of cases (tests/cli) runs against it under Wine, with the
 #      expectations and fixture files of the Linux build. The Linux test program drives it:
 #      stage 10's build (build/linux-asan) supplies cli_tests.
@@ -26,7 +26,7 @@ unpacked=$(mktemp -d "${TMPDIR:-/tmp}/querlo-cli-win.XXXXXX")
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q -o "$zip_path" -d "$unpacked" || fail "cannot unpack $zip_path"
 check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
-  "Main.txt README.txt querlo-links.exe querlo.exe "
+  "Main.txt README.txt querlo-links.exe querlo.exe querlo.html "
 for program in querlo.exe:'Windows GUI' querlo-links.exe:'Windows CUI'; do
   exe=$unpacked/${program%%:*} subsystem=${program#*:}
   headers=$("$RIG_OBJDUMP" -p "$exe") || fail "cannot read the headers of $exe"
@@ -37,7 +37,19 @@ for program in querlo.exe:'Windows GUI' querlo-links.exe:'Windows CUI'; do
     true)
   check "${program%%:*} imports Windows' own DLLs only" "$foreign" ""
 done
-grep -q '^## querlo-links' "$unpacked/README.txt" || fail "README.txt has no querlo-links section"
+# The guide: README's three sections as chapters, each in the table of contents, and a page of
+# one file (its stylesheet inlined); README.txt a short note that points to it.
+for section in using-querlo link-files querlo-links; do
+  grep -q "<h2 id=\"$section\">" "$unpacked/querlo.html" || fail "querlo.html has no chapter $section"
+  grep -q "<a href=\"#$section\">" "$unpacked/querlo.html" ||
+    fail "querlo.html's contents do not list $section"
+done
+grep -q '<style>' "$unpacked/querlo.html" && ! grep -Eq '<link|<script|src=' "$unpacked/querlo.html" ||
+  fail "querlo.html is not a page of one file with its stylesheet inlined"
+check "querlo.html has CR LF line ends only" "$(grep -c $'\r$' "$unpacked/querlo.html")" \
+  "$(wc -l <"$unpacked/querlo.html")"
+grep -q 'querlo\.html' "$unpacked/README.txt" && ! grep -q '^#' "$unpacked/README.txt" ||
+  fail "README.txt is not the short note that names the guide"
 
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUERLO_SANITIZE=ON -DQUERLO_BENCH=ON \
   >/dev/null || fail "configuring $linux"

@@ -40,7 +40,11 @@ expect_reg() {
   check "$1/$2 is '$3'" "$seen" "$3"
 }
 reg_keys() { "$RIG_WINE" reg query 'HKCU\Software\Querlo' /s 2>/dev/null | tr -d '\r' | grep -c REG_SZ; }
-reg_clear() { "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1; }
+# Every setting gone, the key itself kept: no start here is a first one.
+reg_clear() {
+  "$RIG_WINE" reg delete 'HKCU\Software\Querlo' /f >/dev/null 2>&1
+  rig_not_first_run
+}
 
 
 # The notification area. Without a system tray on the X screen, Wine shows its own small
@@ -441,7 +445,7 @@ echo "--- the release archive"
 if [ -f "$zip_path" ]; then
   check "the archive's name" "$zip_path" "dist/querlo-2.1-win32.zip"
   check "the archive's files" "$(unzip -Z1 "$zip_path" | sort | tr '\n' ' ')" \
-    "Main.txt README.txt querlo-links.exe querlo.exe "
+    "Main.txt README.txt querlo-links.exe querlo.exe querlo.html "
   unpacked=$RIG_DIR/unpacked
   mkdir -p "$unpacked"
   unzip -q -o "$zip_path" -d "$unpacked"
@@ -449,8 +453,8 @@ if [ -f "$zip_path" ]; then
     fail "Main.txt differs from data/Main.txt"
   check "README.txt has CR LF line ends only" \
     "$(grep -c $'\r$' "$unpacked/README.txt")" "$(wc -l <"$unpacked/README.txt")"
-  grep -q '^## Using Querlo' "$unpacked/README.txt" && pass "README.txt holds the user's guide" ||
-    fail "README.txt has no user's guide"
+  grep -q '<h2 id="using-querlo">' "$unpacked/querlo.html" &&
+    pass "querlo.html holds the user's guide" || fail "querlo.html has no user's guide"
   headers=$(i686-w64-mingw32-objdump -p "$unpacked/querlo.exe")
   grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
     pass "querlo.exe is a 32-bit Windows GUI program" || fail "querlo.exe is not a PE32 GUI program"

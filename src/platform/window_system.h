@@ -26,6 +26,9 @@ struct NotifyIconData {
 // combination, or refused for another reason.
 enum class HotkeyResult { Registered, Taken, Refused };
 
+// The icon a notification balloon shows beside its title.
+enum class BalloonIcon { Information, Warning };
+
 enum class HelpCommand { Quit = 2, Contents = 3 };
 
 // Why a help request could not be made at all (not a false result from the viewer).
@@ -54,10 +57,10 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
   // Shell_NotifyIconA; the result is never examined by the program but is returned for tests.
   virtual bool NotifyIcon(NotifyAction action, const NotifyIconData& data) = 0;
-  // Shell_NotifyIconA(NIM_MODIFY) of the icon (window, id) with only NIF_INFO: a warning balloon
-  // with this title and text. The icon, its tip and its callback message stay as registered.
-  virtual void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
-                           const std::string& text) = 0;
+  // Shell_NotifyIconA(NIM_MODIFY) of the icon (window, id) with only NIF_INFO: a balloon with
+  // this icon, title and text. The icon, its tip and its callback message stay as registered.
+  virtual void ShowBalloon(WindowHandle window, unsigned id, BalloonIcon icon,
+                           const std::string& title, const std::string& text) = 0;
   // RegisterHotKey(window, id, modifiers, key): WM_HOTKEY reaches the window from then on.
   virtual HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                                       unsigned key) = 0;

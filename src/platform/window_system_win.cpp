@@ -55,8 +55,8 @@ bool Win32WindowSystem::NotifyIcon(NotifyAction action, const NotifyIconData& da
   return Shell_NotifyIconA(static_cast<DWORD>(action), &record) != FALSE;
 }
 
-void Win32WindowSystem::ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
-                                    const std::string& text) {
+void Win32WindowSystem::ShowBalloon(WindowHandle window, unsigned id, BalloonIcon icon,
+                                    const std::string& title, const std::string& text) {
   NOTIFYICONDATAA record;
   std::memset(&record, 0, sizeof record);
   record.cbSize = kBalloonDataSize;
@@ -66,7 +66,7 @@ void Win32WindowSystem::ShowBalloon(WindowHandle window, unsigned id, const std:
   // Cut to the fields, NUL included.
   text.copy(record.szInfo, sizeof record.szInfo - 1);
   title.copy(record.szInfoTitle, sizeof record.szInfoTitle - 1);
-  record.dwInfoFlags = NIIF_WARNING;
+  record.dwInfoFlags = icon == BalloonIcon::Warning ? NIIF_WARNING : NIIF_INFO;
   Shell_NotifyIconA(NIM_MODIFY, &record);
 }
 

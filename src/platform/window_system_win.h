@@ -17,7 +17,7 @@ namespace querlo {
 class Win32WindowSystem : public WindowSystem {
  public:
   bool NotifyIcon(NotifyAction action, const NotifyIconData& data) override;
-  void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+  void ShowBalloon(WindowHandle window, unsigned id, BalloonIcon icon, const std::string& title,
                    const std::string& text) override;
   HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                               unsigned key) override;

@@ -24,6 +24,7 @@
 #include "settings/settings_registry_win.h"
 #include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
+#include "tray/first_run_win.h"
 #include "tray/hand_over.h"
 #include "tray/hand_over_win.h"
 #include "tray/tray_controller.h"
@@ -121,8 +122,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
+  RegistryFirstRunMark first_run;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
-                                   about, history, application_directory, clipboard});
+                                   about, history, application_directory, clipboard, first_run});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;

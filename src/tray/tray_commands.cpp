@@ -2,6 +2,7 @@
 // so the bar is loaded whenever one of these runs.
 #include <string>
 
+#include "build_settings.h"
 #include "settings/setting_values.h"
 #include "tray/tray_controller.h"
 
@@ -113,7 +114,15 @@ void TrayController::Hide() {
   s_.bar.Hide();
 }
 
+// Windows 10 and later have no WinHelp viewer, and the release ships the guide as a web page:
+// it opens in the browser unless a help file is there for WinHelp. With neither, WinHelp is
+// asked all the same, and its failure is said as before.
 void TrayController::Help() {
+  const std::string guide = s_.application_directory + kGuideFileName;
+  if (!s_.files.Exists(s_.globals.help_file) && s_.files.Exists(guide)) {
+    s_.window_system.ShellOpen(s_.window.Handle(), guide);
+    return;
+  }
   const HelpFailure failure =
       s_.window_system.WinHelp(s_.window.Handle(), s_.globals.help_file, HelpCommand::Contents);
   if (!failure.failed) return;

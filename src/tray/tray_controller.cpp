@@ -40,9 +40,11 @@ bool TrayController::Main(bool another_instance_runs) {
   s_.globals.query_loaded = false;
   s_.globals.suggest =
       ParseBoolean(s_.settings.Read(kAppName, "System", "suggest", "False")).value_or(false);
+  // Before the load, which may write the link file's path and so make the mark.
+  const bool first_run = !s_.first_run.Present();
   Load();
   s_.globals.help_file = s_.application_directory + kHelpFileName;
-  RegisterHotkeys();
+  RegisterHotkeys(first_run);
   return true;
 }
 
@@ -158,15 +160,21 @@ void TrayController::SetMenuMarks() {
 
 // A hotkey that cannot be had is said once, from the icon, and the program runs on without it:
 // a modal box at log-on would stand in the way of everything else starting. One balloon at
-// most, the main hotkey's first: a second would push the first away unread.
-void TrayController::RegisterHotkeys() {
+// most, the main hotkey's first: a second would push the first away unread. The first-run word
+// shares that one balloon.
+void TrayController::RegisterHotkeys(bool first_run) {
   std::optional<Hotkey> main;
   std::optional<HotkeyNotice> notice = RegisterHotkey(kMainHotkey, hotkey_registered_, main);
   const std::optional<HotkeyNotice> selection_notice =
       RegisterHotkey(kSelectionHotkey, selection_hotkey_registered_, selection_hotkey_);
   if (!notice) notice = selection_notice;
-  if (notice)
-    s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, notice->title, notice->text);
+  const std::optional<StartBalloon> balloon =
+      ChooseStartBalloon(first_run, notice, hotkey_registered_ ? main : std::nullopt,
+                         selection_hotkey_registered_ ? selection_hotkey_ : std::nullopt);
+  if (!balloon) return;
+  s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, balloon->icon, balloon->title,
+                               balloon->text);
+  if (balloon->first_run_word) s_.first_run.Set();
 }
 
 std::optional<HotkeyNotice> TrayController::RegisterHotkey(const HotkeySetting& which,

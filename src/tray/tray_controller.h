@@ -14,6 +14,7 @@
 #include "platform/window_system.h"
 #include "settings/settings_store.h"
 #include "tray/bar_service.h"
+#include "tray/first_run.h"
 #include "tray/hotkey.h"
 #include "tray/selection_copier.h"
 #include "tray/tray_menu.h"
@@ -49,6 +50,7 @@ struct TrayServices {
   SearchHistory& history;             // the searches kept, shared with the bar
   std::string application_directory;  // without a trailing backslash
   SelectionClipboard& clipboard;      // for the selection hotkey
+  FirstRunMark& first_run;            // whether the user has started the program before
 };
 
 class TrayController {
@@ -57,7 +59,8 @@ class TrayController {
 
   // Start-up. Ends the program at once (Ui::EndProgram), touching nothing, when another
   // instance runs, and returns false; otherwise loads the tray form, sets the help file path,
-  // registers the hotkeys and returns true: the program then waits for events.
+  // registers the hotkeys, says the first-run word on the user's first start, and returns
+  // true: the program then waits for events.
   bool Main(bool another_instance_runs);
 
   // The tray form's load: hides the window, registers the icon and resolves the link file,
@@ -140,7 +143,7 @@ class TrayController {
   void LoadBar();
   void WriteSetting(const char* section, const char* key, const std::string& text);
   void SaveBoxedPosition();
-  void RegisterHotkeys();
+  void RegisterHotkeys(bool first_run);
   std::optional<HotkeyNotice> RegisterHotkey(const HotkeySetting& which, bool& registered,
                                              std::optional<Hotkey>& chosen);
 

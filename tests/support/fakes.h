@@ -257,6 +257,7 @@ class FakeWindowSystem : public WindowSystem {
     WindowHandle window;
     unsigned id;
     std::string title, text;
+    BalloonIcon icon;
   };
   std::vector<Balloon> balloons;
   struct HotkeyCall {
@@ -269,10 +270,10 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<HotkeyResult> hotkey_results;  // answers in turn, before hotkey_result
   std::vector<std::pair<WindowHandle, int>> unregistered;
 
-  void ShowBalloon(WindowHandle window, unsigned id, const std::string& title,
+  void ShowBalloon(WindowHandle window, unsigned id, BalloonIcon icon, const std::string& title,
                    const std::string& text) override {
     calls.push_back("ShowBalloon");
-    balloons.push_back({window, id, title, text});
+    balloons.push_back({window, id, title, text, icon});
   }
   HotkeyResult RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                               unsigned key) override {

@@ -170,6 +170,40 @@ TEST_F(CommandTest, HelpOpensTheContentsAndReportsOnlyAFailedRequest) {
   EXPECT_EQ(ui.messages[0].text, "Error: 53\r\nFile not found");
 }
 
+// The help file for WinHelp when it is there, else the guide in the browser; with neither,
+// WinHelp all the same, and its failure said.
+TEST(HelpCommand, OpensTheHelpFileOrTheGuide) {
+  const std::string guide = std::string(kAppDir) + "\\querlo.html";
+  const struct {
+    const char* name;
+    bool help_file, guide_file;
+    bool win_help;  // else the guide is opened
+  } kCases[] = {
+      {"the help file only", true, false, true},
+      {"both", true, true, true},
+      {"the guide only", false, true, false},
+      {"neither", false, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TrayRig rig;
+    rig.StartWithDefault();
+    if (c.help_file) rig.AddFile(kHelpPath);
+    if (c.guide_file) rig.AddFile(guide);
+    rig.ws.help_result = HelpFailure{true, 53, "File not found"};
+    rig.Choose(MenuItem::Help);
+    EXPECT_EQ(rig.ws.help.size(), c.win_help ? 1u : 0u);
+    EXPECT_EQ(rig.ui.messages.size(), c.win_help ? 1u : 0u);  // "Help File Error!"
+    if (c.win_help) {
+      EXPECT_TRUE(rig.ws.opened.empty());
+    } else {
+      ASSERT_EQ(rig.ws.opened.size(), 1u);
+      EXPECT_EQ(rig.ws.opened[0].first, rig.window.handle);
+      EXPECT_EQ(rig.ws.opened[0].second, guide);
+    }
+  }
+}
+
 TEST_F(CommandTest, OpenLinkFileReloadsTheBarShownAndRemembersThePath) {
   Choose(MenuItem::Hide);
   bar.events.clear();

@@ -229,6 +229,23 @@ class FakeClipboard : public SelectionClipboard {
   }
 };
 
+// Set, as after an earlier start, unless a test clears it. Like the registry key, it is there
+// as soon as any setting is.
+class FakeFirstRunMark : public FirstRunMark {
+ public:
+  explicit FakeFirstRunMark(const fakes::FakeSettings& settings) : settings_(settings) {}
+  bool present = true;
+  int sets = 0;
+  bool Present() override { return present || !settings_.values.empty(); }
+  void Set() override {
+    present = true;
+    ++sets;
+  }
+
+ private:
+  const fakes::FakeSettings& settings_;
+};
+
 class FakeAboutBox : public AboutBox {
  public:
   int shown = 0;
@@ -255,8 +272,9 @@ struct TrayRig {
   FakeAboutBox about;
   SearchHistory history{settings};
   FakeClipboard clipboard;
+  FakeFirstRunMark first_run{settings};
   TrayController tray{TrayServices{globals, ui, ws, files, settings, bar, window, about, history,
-                                   kAppDir, clipboard}};
+                                   kAppDir, clipboard, first_run}};
 
   void AddFile(const std::string& path) { files.files[path] = "[Web]\r\n"; }
 

@@ -22,8 +22,9 @@
 //   expect WHAT ...          a check, printing PASS or FAIL:
 //     bar visible|hidden|absent, bar topmost 0|1, bar enabled 0|1, bar typing (active, the
 //     focus in the terms box, all of its text selected), label TEXT, menu open|closed,
-//     balloon shown|absent, menu-drawn STATES (one letter an entry: - separator, n item,
-//     c checked, g greyed; read from the screen),
+//     balloon shown|absent, balloon-text EXACT (the text of the balloon shown, not its
+//     title; waits as for a program's start), menu-drawn STATES (one letter an entry:
+//     - separator, n item, c checked, g greyed; read from the screen),
 //     dialog TITLE shown|absent, text TITLE EXACT (one of the dialog's static texts),
 //     about-texts, about-place, about-style
 //
@@ -312,17 +313,21 @@ BOOL CALLBACK MatchBalloon(HWND window, LPARAM found) {
   constexpr LONG kBalloonStyle = 0x40;  // TTS_BALLOON
   if (IsWindowVisible(window) && ClassOf(window) == "tooltips_class32" &&
       (GetWindowLongA(window, GWL_STYLE) & kBalloonStyle) != 0) {
-    *reinterpret_cast<bool*>(found) = true;
+    *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// A notification balloon is up: a visible balloon tooltip of the notification area.
-bool BalloonShown() {
-  bool found = false;
+// A notification balloon that is up: a visible balloon tooltip of the notification area.
+HWND Balloon() {
+  HWND found = nullptr;
   EnumWindows(MatchBalloon, reinterpret_cast<LPARAM>(&found));
   return found;
+}
+
+bool BalloonShown() {
+  return Balloon() != nullptr;
 }
 
 std::wstring WideText(HWND window) {
@@ -631,6 +636,19 @@ int Expect(const std::string& what, const std::string& a, const std::string& b) 
     Check(ok, "the bar's label shows \"" + a + "\"", "\"" + seen + "\"");
   } else if (what == "balloon") {
     Check(WaitFor([&] { return BalloonShown() == (a == "shown"); }), "a balloon is " + a);
+  } else if (what == "balloon-text") {
+    // A tooltip answers WM_GETTEXT with the text it shows. Waits as long as a program's start
+    // may take, so that it can be asked while the program is still starting: the notification
+    // area takes a balloon down again after 10 s.
+    std::string seen = "(no balloon)";
+    const bool ok = WaitFor(
+        [&] {
+          HWND balloon = Balloon();
+          seen = balloon != nullptr ? Text(balloon) : "(no balloon)";
+          return seen == a;
+        },
+        e2e::kStartWaitMs);
+    Check(ok, "the balloon says \"" + a + "\"", "\"" + seen + "\"");
   } else if (what == "menu-drawn") {
     ExpectMenuDrawn(a);
   } else if (what == "menu") {
