@@ -25,6 +25,8 @@
 #include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
 #include "tray/hand_over_win.h"
+#include "tray/settings_dialog_win.h"
+#include "tray/startup_registry_win.h"
 #include "tray/tray_controller.h"
 #include "tray/tray_window_win.h"
 
@@ -118,8 +120,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
+  Win32SettingsBox settings_box(instance, tray_window);
+  Win32StartupRegistry startup;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
-                                   about, history, application_directory, clipboard});
+                                   about, history, application_directory, clipboard, settings_box,
+                                   startup});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;

@@ -33,6 +33,9 @@ void TrayController::RunCommand(MenuItem item) {
     case MenuItem::Help:
       Help();
       break;
+    case MenuItem::Settings:
+      Settings();
+      break;
     case MenuItem::About:
       About();
       break;

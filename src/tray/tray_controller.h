@@ -15,6 +15,8 @@
 #include "settings/settings_store.h"
 #include "tray/bar_service.h"
 #include "tray/hotkey.h"
+#include "tray/settings_controller.h"
+#include "tray/startup_entry.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_window.h"
 #include "tray/zo_dialog.h"
@@ -48,6 +50,8 @@ struct TrayServices {
   SearchHistory& history;             // the searches kept, shared with the bar
   std::string application_directory;  // without a trailing backslash
   SelectionClipboard& clipboard;      // for the selection hotkey
+  SettingsBox& settings_box;
+  StartupRegistry& startup;  // the start-at-sign-in entry
 };
 
 class TrayController {
@@ -115,6 +119,11 @@ class TrayController {
   void Hide();
   void Help();
   void About();
+  // tray_settings.cpp: the Settings window, modal; the hotkeys are let go while it is open.
+  void Settings();
+  // The window is open: a second opening brings it to the front instead.
+  bool SettingsOpen() const { return settings_open_; }
+  void SettingsToFront();
   void ClearSearchHistory();
   void SuggestWhileTyping();
   void Exit();
@@ -138,6 +147,10 @@ class TrayController {
   void WriteSetting(const char* section, const char* key, const std::string& text);
   void SaveBoxedPosition();
   void RegisterHotkeys();
+  void ReleaseHotkeys();
+  void ApplySettings(const SettingsController& controller);
+  void TakeBackHotkeys(const SettingsController& controller);
+  void UseLinkFile(const std::string& path);
   std::optional<HotkeyNotice> RegisterHotkey(const HotkeySetting& which, bool& registered,
                                              std::optional<Hotkey>& chosen);
 
@@ -147,6 +160,7 @@ class TrayController {
   std::optional<ZoDialog> dialog_;
   MenuState menu_;
   bool busy_ = false;
+  bool settings_open_ = false;
   int message_ = 0;
   bool hotkey_registered_ = false;
   bool selection_hotkey_registered_ = false;
