@@ -195,7 +195,9 @@ bool SettingsDialog::Checked(int id) const {
 }
 
 // The window is modal for the whole program, not just for its owner: the query bar takes no
-// input either while it is open, as with the About box.
+// input either while it is open, as with the About box. The bar is disabled even when hidden if
+// it is still the active window: its terms box, losing the focus to this window, puts the bar
+// back on top, and that would activate it again, leaving this window behind it, deaf to keys.
 void SettingsDialog::DisableOthers() {
   EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
 }
@@ -204,7 +206,8 @@ void SettingsDialog::DisableOthers() {
 BOOL CALLBACK SettingsDialog::DisableOne(HWND window, LPARAM data) {
   auto* self = reinterpret_cast<SettingsDialog*>(data);
   return Guarded<BOOL>(FALSE, [&] {
-    if (window != self->hwnd_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    const bool counts = IsWindowVisible(window) || window == GetActiveWindow();
+    if (window != self->hwnd_ && counts && IsWindowEnabled(window)) {
       self->disabled_.push_back(window);
       EnableWindow(window, FALSE);
     }

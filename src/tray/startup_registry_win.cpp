@@ -55,8 +55,8 @@ std::string Win32StartupRegistry::ProgramPath() {
   }
 }
 
-// A Run value that is not text names no program; it is read as empty, which the box shows as
-// another program's entry with no name, and checking the box replaces it.
+// A Run value that is not text names no program: it is read as empty, the box shows unchecked
+// with no line under it, and checking the box replaces the value.
 StartupValues Win32StartupRegistry::Read() {
   StartupValues values;
   DWORD type = 0;
