@@ -206,8 +206,9 @@ echo "--- start at sign-in: Task Manager's switch honoured, the Run value writte
   >/dev/null 2>&1
 open_settings
 settings expect checked start 0
-keys alt+i # the box by its access key
-settings expect checked start 1
+# Tab out of the recorder first: there Alt+I would be recorded as the new hotkey.
+keys Tab alt+i # the box by its access key
+settings expect checked start 1 -- expect recorded hotkey Ctrl+Alt+Q
 keys Return
 settings expect window absent
 expect_value "the Run value is the program's quoted path" startup_value "$run_key" "\"$program\""
