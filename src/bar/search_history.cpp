@@ -4,6 +4,7 @@
 
 #include "links/link_lines.h"
 #include "platform/ascii_case.h"
+#include "settings/setting_values.h"
 
 namespace querlo {
 
@@ -42,6 +43,7 @@ int ParseHistoryLimit(const std::string& text) {
 
 void SearchHistory::Load() {
   limit_ = ParseHistoryLimit(store_.Read(kAppName, "System", "history", ""));
+  keep_ = ParseBoolean(store_.Read(kAppName, "System", kKeepHistoryKey, "")).value_or(true);
   // Read on past the limit: values left from a larger one are removed below. A value after a
   // gap is never shown: it is a leftover (of a Clear cut short, say), not a search.
   std::vector<std::string> stored;
@@ -64,7 +66,7 @@ void SearchHistory::Load() {
 }
 
 void SearchHistory::Add(const std::string& terms) {
-  if (limit_ == 0 || links::IsBlank(terms)) return;
+  if (!keep_ || limit_ == 0 || links::IsBlank(terms)) return;
   const std::vector<std::string> stored = entries_;
   entries_.erase(std::remove(entries_.begin(), entries_.end(), terms), entries_.end());
   entries_.insert(entries_.begin(), terms);
@@ -80,8 +82,14 @@ void SearchHistory::Clear() {
   store_.RemoveAll(kAppName, kHistorySection);
 }
 
+void SearchHistory::SetKeep(bool keep) {
+  keep_ = keep;
+  store_.Write(kAppName, "System", kKeepHistoryKey, BooleanText(keep));
+}
+
 std::vector<std::string> SearchHistory::Matches(const std::string& typed) const {
   std::vector<std::string> matches;
+  if (!keep_) return matches;
   for (const std::string& text : entries_) {
     if (matches.size() == kMaxHistoryMatches) break;
     if (StartsWithIgnoringAsciiCase(text, typed)) matches.push_back(text);

@@ -25,6 +25,11 @@ constexpr int kDefaultHistoryLimit = 50;
 constexpr int kMaxHistoryLimit = 1000;
 int ParseHistoryLimit(const std::string& text);
 
+// System/keep-history: whether new searches are kept ("True" or "False"; True when missing or
+// not understood). Off, nothing new is kept and the drop-down offers none, but what was kept
+// stays until it is cleared, and comes back when it is switched on again.
+constexpr const char* kKeepHistoryKey = "keep-history";
+
 // The matches a drop-down shows at most.
 constexpr std::size_t kMaxHistoryMatches = 8;
 
@@ -32,18 +37,21 @@ class SearchHistory {
  public:
   explicit SearchHistory(SettingsStore& store) : store_(store) {}
 
-  // Reads the limit and the stored searches, "1" on up to the first missing value. A store that
-  // holds more than the limit, blank or repeated texts (edited by hand), or values beyond a gap
-  // or of other names, is brought in line at once; a limit of 0 clears it.
+  // Reads the limit, the keep switch and the stored searches, "1" on up to the first missing value.
+  // A store that holds more than the limit, blank or repeated texts (edited by hand), or values
+  // beyond a gap or of other names, is brought in line at once; a limit of 0 clears it.
   void Load();
   // Puts the text in front and writes what changed.
   void Add(const std::string& terms);
+  // Switches keeping on or off and writes the switch.
+  void SetKeep(bool keep);
+  bool Keep() const { return keep_; }
   // Forgets every search and removes every value of the section, whatever its name.
   void Clear();
 
   // The kept searches that start with `typed`, most recent first, at most kMaxHistoryMatches;
-  // the most recent ones for an empty text. Case is ignored for the ASCII letters only: the
-  // other letters must match exactly.
+  // the most recent ones for an empty text; none while keeping is off. Case is ignored for the
+  // ASCII letters only: the other letters must match exactly.
   std::vector<std::string> Matches(const std::string& typed) const;
 
   const std::vector<std::string>& Entries() const { return entries_; }
@@ -56,6 +64,7 @@ class SearchHistory {
 
   SettingsStore& store_;
   int limit_ = kDefaultHistoryLimit;
+  bool keep_ = true;
   std::vector<std::string> entries_;
 };
 

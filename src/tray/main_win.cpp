@@ -27,6 +27,8 @@
 #include "tray/first_run_win.h"
 #include "tray/hand_over.h"
 #include "tray/hand_over_win.h"
+#include "tray/settings_dialog_win.h"
+#include "tray/startup_registry_win.h"
 #include "tray/tray_controller.h"
 #include "tray/tray_window_win.h"
 
@@ -123,8 +125,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
   RegistryFirstRunMark first_run;
+  Win32SettingsBox settings_box(instance, tray_window);
+  Win32StartupRegistry startup;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
-                                   about, history, application_directory, clipboard, first_run});
+                                   about, history, application_directory, clipboard, first_run,
+                                   settings_box, startup});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;

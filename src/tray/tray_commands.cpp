@@ -34,6 +34,9 @@ void TrayController::RunCommand(MenuItem item) {
     case MenuItem::Help:
       Help();
       break;
+    case MenuItem::Settings:
+      Settings();
+      break;
     case MenuItem::About:
       About();
       break;

@@ -111,7 +111,11 @@ void TrayController::OnTaskbarCreated() {
 
 void TrayController::OnNotify(int message) {
   message_ = message;
-  if (busy_) return;
+  if (busy_) {
+    // The menu cannot open over the Settings window; the window comes to the front instead.
+    if (settings_open_ && message == kRightButtonDown) SettingsToFront();
+    return;
+  }
   {
     const ScopedFlag handling(busy_);
     if (message == kLeftButtonDown) {
@@ -234,6 +238,10 @@ void TrayController::OpenLinkFile() {
   std::string path;
   dialog_->GetFileName(path);
   if (path.empty()) return;
+  UseLinkFile(path);
+}
+
+void TrayController::UseLinkFile(const std::string& path) {
   Globals& g = s_.globals;
   g.link_file = path;
   s_.bar.Unload();

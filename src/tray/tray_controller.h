@@ -17,6 +17,8 @@
 #include "tray/first_run.h"
 #include "tray/hotkey.h"
 #include "tray/selection_copier.h"
+#include "tray/settings_controller.h"
+#include "tray/startup_entry.h"
 #include "tray/tray_menu.h"
 #include "tray/tray_window.h"
 #include "tray/zo_dialog.h"
@@ -51,6 +53,8 @@ struct TrayServices {
   std::string application_directory;  // without a trailing backslash
   SelectionClipboard& clipboard;      // for the selection hotkey
   FirstRunMark& first_run;            // whether the user has started the program before
+  SettingsBox& settings_box;
+  StartupRegistry& startup;  // the start-at-sign-in entry
 };
 
 class TrayController {
@@ -121,6 +125,11 @@ class TrayController {
   void Hide();
   void Help();
   void About();
+  // tray_settings.cpp: the Settings window, modal; the hotkeys are let go while it is open.
+  void Settings();
+  // The window is open: a second opening brings it to the front instead.
+  bool SettingsOpen() const { return settings_open_; }
+  void SettingsToFront();
   void ClearSearchHistory();
   void SuggestWhileTyping();
   void Exit();
@@ -144,6 +153,10 @@ class TrayController {
   void WriteSetting(const char* section, const char* key, const std::string& text);
   void SaveBoxedPosition();
   void RegisterHotkeys(bool first_run);
+  void ReleaseHotkeys();
+  void ApplySettings(const SettingsController& controller);
+  void TakeBackHotkeys(const SettingsController& controller);
+  void UseLinkFile(const std::string& path);
   std::optional<HotkeyNotice> RegisterHotkey(const HotkeySetting& which, bool& registered,
                                              std::optional<Hotkey>& chosen);
 
@@ -153,6 +166,7 @@ class TrayController {
   std::optional<ZoDialog> dialog_;
   MenuState menu_;
   bool busy_ = false;
+  bool settings_open_ = false;
   int message_ = 0;
   bool hotkey_registered_ = false;
   bool selection_hotkey_registered_ = false;

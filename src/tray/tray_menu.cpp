@@ -18,6 +18,7 @@ const std::array<MenuItemSpec, kMenuItemCount> kMenuItems = {{
     {MenuItem::ClearHistory, "mnuClearHistory", "&Clear Search History", false, 113},
     {MenuItem::Suggest, "mnuSuggest", "Suggest While &Typing", false, 114},
     {MenuItem::Separator4, "mnuSpace4", "-", true, 0},
+    {MenuItem::Settings, "mnuSettings", "Setti&ngs...", false, 115},
     {MenuItem::About, "mnuAbout", "About", false, 111},
     {MenuItem::Exit, "mnuExit", "Exit && Unload", false, 112},
 }};

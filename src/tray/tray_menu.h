@@ -25,11 +25,12 @@ enum class MenuItem {
   ClearHistory,
   Suggest,
   Separator4,
+  Settings,
   About,  // mnuAbout
   Exit,   // mnuExit
 };
 
-constexpr std::size_t kMenuItemCount = 17;
+constexpr std::size_t kMenuItemCount = 18;
 
 struct MenuItemSpec {
   MenuItem item;

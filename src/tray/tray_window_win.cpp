@@ -177,6 +177,11 @@ bool Win32TrayWindow::OnMenuCommand(UINT id) {
   // pick from the menu, so the tray's guard, the menu's marks and Hide's disabled state all
   // apply. One that arrives while the tray is busy is dropped, as a click on the icon would be.
   const std::optional<MenuItem> item = MenuItemOfCommand(id);
+  // Settings while its window is open brings that window to the front, as a second opening.
+  if (item == MenuItem::Settings && controller_->SettingsOpen()) {
+    controller_->SettingsToFront();
+    return true;
+  }
   if (!item || controller_->Busy() || scripted_choice_) return false;
   scripted_choice_ = *item;
   controller_->OnNotify(kRightButtonDown);

@@ -256,6 +256,46 @@ class FakeAboutBox : public AboutBox {
   }
 };
 
+// The Settings window: `on_open` plays the user's part with the controller (OK, Cancel, the
+// buttons) while the window is open.
+class FakeSettingsBox : public SettingsBox {
+ public:
+  int shown = 0;
+  int fronts = 0;
+  std::function<void(SettingsController&)> on_open;
+  void ShowModal(SettingsController& controller) override {
+    ++shown;
+    if (on_open) on_open(controller);
+  }
+  void BringToFront() override { ++fronts; }
+};
+
+// The Run and StartupApproved\Run values, held in memory; `writes` traces every change.
+class FakeStartup : public StartupRegistry {
+ public:
+  std::string program = "C:\\Program Files\\Querlo\\querlo.exe";
+  StartupValues values;
+  std::vector<std::string> writes;
+  std::string ProgramPath() override { return program; }
+  StartupValues Read() override { return values; }
+  void WriteRun(const std::string& command) override {
+    values.run = command;
+    writes.push_back("run=" + command);
+  }
+  void WriteApproved(const StartupBytes& bytes) override {
+    values.approved = bytes;
+    writes.push_back("approved=" + std::to_string(bytes.size()) + " bytes");
+  }
+  void DeleteRun() override {
+    values.run.reset();
+    writes.push_back("delete run");
+  }
+  void DeleteApproved() override {
+    values.approved.reset();
+    writes.push_back("delete approved");
+  }
+};
+
 constexpr const char* kAppDir = "C:\\Program Files\\Querlo";
 constexpr const char* kDefaultPath = "C:\\Program Files\\Querlo\\Main.txt";
 constexpr const char* kHelpPath = "C:\\Program Files\\Querlo\\querlo.hlp";
@@ -273,8 +313,10 @@ struct TrayRig {
   SearchHistory history{settings};
   FakeClipboard clipboard;
   FakeFirstRunMark first_run{settings};
+  FakeSettingsBox settings_box;
+  FakeStartup startup;
   TrayController tray{TrayServices{globals, ui, ws, files, settings, bar, window, about, history,
-                                   kAppDir, clipboard, first_run}};
+                                   kAppDir, clipboard, first_run, settings_box, startup}};
 
   void AddFile(const std::string& path) { files.files[path] = "[Web]\r\n"; }
 

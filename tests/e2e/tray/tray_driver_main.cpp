@@ -475,6 +475,7 @@ void ExpectMenuDrawn(const std::string& states) {
                                           L"Clear Search History",
                                           L"Suggest While Typing",
                                           nullptr,
+                                          L"Settings...",
                                           L"About",
                                           L"Exit & Unload"};
   HWND menu = nullptr;

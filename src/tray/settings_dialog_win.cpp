@@ -1,0 +1,243 @@
+#include "tray/settings_dialog_win.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/ui_win.h"
+#include "res/settings_ids.h"
+
+namespace querlo {
+
+namespace {
+
+constexpr std::array<int, 2> kRecorders = {IDC_HOTKEY, IDC_SELECTION_HOTKEY};
+constexpr std::array<int, 2> kNoneBoxes = {IDC_HOTKEY_NONE, IDC_SELECTION_NONE};
+constexpr std::array<int, 2> kLines = {IDC_HOTKEY_LINE, IDC_SELECTION_LINE};
+
+// One opening of the window: the dialog, the windows it disabled, and the values that its
+// controls do not hold themselves.
+class SettingsDialog {
+ public:
+  SettingsDialog(SettingsController& controller, WindowHandle icon, HWND& open)
+      : controller_(controller), icon_(icon), open_(open) {}
+  ~SettingsDialog() { EnableOthers(); }
+  SettingsDialog(const SettingsDialog&) = delete;
+  SettingsDialog& operator=(const SettingsDialog&) = delete;
+
+  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void EnableOthers();
+
+ private:
+  void Init(HWND window);
+  INT_PTR Route(UINT message, WPARAM wparam);
+  void OnCommand(int id, int code);
+  void OnOk();
+  void OnNoneClicked(std::size_t field);
+  void OnRecorded(std::size_t field);
+  void OnChoose();
+  void Fill(const SettingsForm& form, const SettingsNotes& notes);
+  SettingsForm Read() const;
+  void SetCheck(int id, bool on);
+  bool Checked(int id) const;
+  void DisableOthers();
+  static BOOL CALLBACK DisableOne(HWND window, LPARAM data);
+
+  SettingsController& controller_;
+  WindowHandle icon_;
+  HWND& open_;  // the box's record of the open window
+  HWND hwnd_ = nullptr;
+  std::array<std::string, 2> kept_;
+  std::string link_file_;
+  std::vector<HWND> disabled_;
+};
+
+INT_PTR CALLBACK SettingsDialog::Procedure(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(window, DWLP_USER, lparam);
+    return Guarded<INT_PTR>(FALSE, [&] {
+      reinterpret_cast<SettingsDialog*>(lparam)->Init(window);
+      return FALSE;  // Init has placed the focus
+    });
+  }
+  auto* self = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrA(window, DWLP_USER));
+  return self != nullptr ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam); })
+                         : FALSE;
+}
+
+INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return TRUE;
+    case WM_SETCURSOR:
+      if (!ShowWaitCursorIfOn()) return FALSE;
+      SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void SettingsDialog::Init(HWND window) {
+  hwnd_ = window;
+  open_ = window;
+  DisableOthers();
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon_));
+  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(icon_));
+  Fill(controller_.Initial(), controller_.Notes());
+  SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd_, IDC_HOTKEY)), TRUE);
+}
+
+void SettingsDialog::OnCommand(int id, int code) {
+  for (std::size_t i = 0; i < kRecorders.size(); ++i) {
+    if (id == kNoneBoxes[i] && code == BN_CLICKED) OnNoneClicked(i);
+    if (id == kRecorders[i] && code == EN_CHANGE) OnRecorded(i);
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case IDOK:
+      OnOk();
+      break;
+    case IDCANCEL:
+      EnableOthers();
+      EndDialog(hwnd_, IDCANCEL);
+      break;
+    case IDC_CHOOSE_LINK_FILE:
+      OnChoose();
+      break;
+    case IDC_EDIT_LINK_FILE:
+      controller_.EditLinkFile(link_file_);
+      break;
+    case IDC_CLEAR_HISTORY:
+      controller_.ClearHistory();
+      break;
+    default:
+      break;
+  }
+}
+
+// A refusal is said under its field, which takes the focus; the window stays open.
+void SettingsDialog::OnOk() {
+  const std::optional<SettingsRefusal> refusal = controller_.Ok(Read());
+  if (!refusal) {
+    // The other windows come back before the box goes, so that the activation can return to
+    // one of them rather than to another program.
+    EnableOthers();
+    EndDialog(hwnd_, IDOK);
+    return;
+  }
+  SetDlgItemTextA(hwnd_, kLines[refusal->field], refusal->line.c_str());
+  SendMessageA(hwnd_, WM_NEXTDLGCTL,
+               reinterpret_cast<WPARAM>(GetDlgItem(hwnd_, kRecorders[refusal->field])), TRUE);
+}
+
+void SettingsDialog::OnNoneClicked(std::size_t field) {
+  EnableWindow(GetDlgItem(hwnd_, kRecorders[field]), !Checked(kNoneBoxes[field]));
+}
+
+// Keys recorded replace a kept hotkey, and whatever the line under the field said.
+void SettingsDialog::OnRecorded(std::size_t field) {
+  if (SendDlgItemMessageA(hwnd_, kRecorders[field], HKM_GETHOTKEY, 0, 0) == 0) return;
+  kept_[field].clear();
+  SetDlgItemTextA(hwnd_, kLines[field], "");
+}
+
+void SettingsDialog::OnChoose() {
+  const std::string path = controller_.ChooseLinkFile();
+  if (path.empty()) return;
+  link_file_ = path;
+  SetDlgItemTextA(hwnd_, IDC_LINK_FILE, link_file_.c_str());
+}
+
+void SettingsDialog::Fill(const SettingsForm& form, const SettingsNotes& notes) {
+  for (std::size_t i = 0; i < kRecorders.size(); ++i) {
+    const HotkeyField& field = form.hotkeys[i];
+    SendDlgItemMessageA(hwnd_, kRecorders[i], HKM_SETHOTKEY, field.recorded, 0);
+    SetCheck(kNoneBoxes[i], field.none);
+    OnNoneClicked(i);
+    kept_[i] = field.kept;
+    SetDlgItemTextA(hwnd_, kLines[i], notes.hotkeys[i].c_str());
+  }
+  SetCheck(IDC_START_AT_SIGN_IN, form.start_at_sign_in);
+  SetDlgItemTextA(hwnd_, IDC_START_LINE, notes.start_at_sign_in.c_str());
+  SetCheck(IDC_SUGGEST, form.suggest);
+  SetCheck(IDC_KEEP_HISTORY, form.keep_history);
+  link_file_ = form.link_file;
+  SetDlgItemTextA(hwnd_, IDC_LINK_FILE, link_file_.c_str());
+}
+
+SettingsForm SettingsDialog::Read() const {
+  SettingsForm form;
+  for (std::size_t i = 0; i < kRecorders.size(); ++i) {
+    HotkeyField& field = form.hotkeys[i];
+    field.none = Checked(kNoneBoxes[i]);
+    field.recorded = static_cast<unsigned>(
+        SendDlgItemMessageA(hwnd_, kRecorders[i], HKM_GETHOTKEY, 0, 0) & 0xFFFF);
+    field.kept = kept_[i];
+  }
+  form.start_at_sign_in = Checked(IDC_START_AT_SIGN_IN);
+  form.suggest = Checked(IDC_SUGGEST);
+  form.keep_history = Checked(IDC_KEEP_HISTORY);
+  form.link_file = link_file_;
+  return form;
+}
+
+void SettingsDialog::SetCheck(int id, bool on) {
+  CheckDlgButton(hwnd_, id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool SettingsDialog::Checked(int id) const {
+  return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED;
+}
+
+// The window is modal for the whole program, not just for its owner: the query bar takes no
+// input either while it is open, as with the About box. The bar is disabled even when hidden if
+// it is still the active window: its terms box, losing the focus to this window, puts the bar
+// back on top, and that would activate it again, leaving this window behind it, deaf to keys.
+void SettingsDialog::DisableOthers() {
+  EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
+}
+
+// Recorded before it is disabled: a window that could not be recorded is never enabled again.
+BOOL CALLBACK SettingsDialog::DisableOne(HWND window, LPARAM data) {
+  auto* self = reinterpret_cast<SettingsDialog*>(data);
+  return Guarded<BOOL>(FALSE, [&] {
+    const bool counts = IsWindowVisible(window) || window == GetActiveWindow();
+    if (window != self->hwnd_ && counts && IsWindowEnabled(window)) {
+      self->disabled_.push_back(window);
+      EnableWindow(window, FALSE);
+    }
+    return TRUE;
+  });
+}
+
+void SettingsDialog::EnableOthers() {
+  for (HWND window : disabled_)
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  disabled_.clear();
+}
+
+}  // namespace
+
+Win32SettingsBox::Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray)
+    : instance_(instance), tray_(tray) {}
+
+void Win32SettingsBox::ShowModal(SettingsController& controller) {
+  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_HOTKEY_CLASS};
+  InitCommonControlsEx(&classes);
+  SettingsDialog dialog(controller, tray_.IconHandle(), open_);
+  DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_SETTINGS), reinterpret_cast<HWND>(tray_.Handle()),
+                  SettingsDialog::Procedure, reinterpret_cast<LPARAM>(&dialog));
+  open_ = nullptr;
+  dialog.EnableOthers();
+}
+
+void Win32SettingsBox::BringToFront() {
+  if (open_ != nullptr) SetForegroundWindow(open_);
+}
+
+}  // namespace querlo
