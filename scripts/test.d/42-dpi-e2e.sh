@@ -41,10 +41,6 @@ start_host() {
   host_pid=$RIG_LAST_PID
   need drive expect visible 1
 }
-stop_host() {
-  drive host quit
-  querlo_pid=$host_pid expect_ended "the host's quit"
-}
 
 for dpi in 96 120 144 192 240; do
   echo "--- $dpi DPI"
@@ -55,15 +51,15 @@ for dpi in 96 120 144 192 240; do
   drive geometry horizontal -- colours system -- pick 1 -- close-list -- pick 1 -- \
     expect label "General search"
   shot "$dpi-horizontal"
-  drive host boxed -- geometry boxed -- colours system -- clean
+  drive host boxed -- geometry boxed -- colours system
   shot "$dpi-boxed"
   point_at combo
   xdotool click 1
   drive expect dropped 1
   shot "$dpi-boxed-list"
   xdotool key Escape
-  drive expect dropped 0
-  stop_host
+  drive expect dropped 0 -- host quit
+  querlo_pid=$host_pid expect_ended "the host's quit"
 done
 
 echo "DPI end to end: $failed failed"
