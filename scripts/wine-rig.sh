@@ -48,6 +48,8 @@ RIG_BUILD=${RIG_BUILD:-build/win32}
 RIG_OBJDUMP=${RIG_OBJDUMP:-i686-w64-mingw32-objdump}
 RIG_WINE=${RIG_WINE:-/usr/lib/wine/wine64}
 RIG_WINESERVER=${RIG_WINESERVER:-/usr/lib/wine/wineserver}
+# The virtual screen, WIDTHxHEIGHT in pixels; a stage may ask for another before rig_start.
+RIG_SCREEN=${RIG_SCREEN:-1024x768}
 RIG_XVFB_PID=""
 RIG_DIR=""
 RIG_LAST_PID=""
@@ -76,7 +78,7 @@ rig_start_xvfb() {
   if [ -n "${1:-}" ]; then candidates=("${1#:}"); else candidates=(90 91 92 93 94 95 96 97 98 99); fi
   for n in "${candidates[@]}"; do
     : >"$RIG_DIR/display"
-    Xvfb ":${n}" -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 \
+    Xvfb ":${n}" -screen 0 "${RIG_SCREEN}x24" -nolisten tcp -noreset -displayfd 3 \
       3>"$RIG_DIR/display" >"$RIG_DIR/xvfb.log" 2>&1 &
     RIG_XVFB_PID=$!
     for _ in $(seq 1 100); do
@@ -122,7 +124,8 @@ rig_start() {
   rig_start_xvfb "${1:-}" || return 1
   # A taskbar's strip along the bottom: Wine takes the work area from _NET_WORKAREA, and a work
   # area smaller than the screen tells the two apart.
-  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1024,728 ||
+  local width=${RIG_SCREEN%x*} height=${RIG_SCREEN#*x}
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$width,$((height - 40))" ||
     rig_log "could not set the work area"
   rig_make_stand_in
   export WINEPREFIX="$RIG_DIR/prefix" WINEARCH=win64 WINEDEBUG=-all

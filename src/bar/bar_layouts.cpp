@@ -70,11 +70,33 @@ std::int64_t RightOf(const Control& control) {
 
 }  // namespace
 
+// The bar stays where the window system put it. Its size is the layout's rather than the one
+// suggested, which scales the old size: a strip that spans the work area would reach past it.
+// The heights that no layout sets are the design's.
+void QueryBar::OnScaleChanged() {
+  for (Control* control : {static_cast<Control*>(&w_.label1), static_cast<Control*>(&w_.txt_query),
+                           static_cast<Control*>(&w_.btn_go), static_cast<Control*>(&w_.btn_d)}) {
+    control->SetHeight(kControlHeight);
+  }
+  if (s_.globals.horizontal) {
+    const WorkAreaTwips area =
+        ToTwips(s_.windows.WorkArea(), w_.form.TwipsPerPixelX(), w_.form.TwipsPerPixelY());
+    w_.form.SetHeight(kHorizontalHeight);
+    SetWidthIfValid(w_.form, std::int64_t{area.right} - w_.form.Left());
+    PlaceHorizontalControls();
+  } else {
+    w_.form.SetWidth(kBoxedWidth);
+    PlaceBoxedControls();
+    SetHeightIfValid(w_.form, std::int64_t{w_.combo1.Top()} + w_.combo1.Height() + kMargin);
+  }
+  ApplyColours(0);
+}
+
 // Every value read back from a control is read after the step that set it, because the front
 // end may snap positions and sizes to whole pixels.
 void QueryBar::LayoutHorizontal() {
   const WorkAreaTwips area =
-      ToTwips(s_.windows.WorkArea(), s_.ui.TwipsPerPixelX(), s_.ui.TwipsPerPixelY());
+      ToTwips(s_.windows.WorkArea(), w_.form.TwipsPerPixelX(), w_.form.TwipsPerPixelY());
   const std::int32_t top = ClampHorizontalTop(
       ReadPosition(s_.settings, "Horizontal", "top", HorizontalDefaultTop(area)), area);
 
@@ -118,7 +140,7 @@ void QueryBar::PlaceHorizontalControls() {
 
 void QueryBar::LayoutBoxed() {
   const WorkAreaTwips area =
-      ToTwips(s_.windows.WorkArea(), s_.ui.TwipsPerPixelX(), s_.ui.TwipsPerPixelY());
+      ToTwips(s_.windows.WorkArea(), w_.form.TwipsPerPixelX(), w_.form.TwipsPerPixelY());
   const std::int32_t saved_top =
       ReadPosition(s_.settings, "Vertical", "top", BoxedDefaultTop(area));
   const std::int32_t saved_left =

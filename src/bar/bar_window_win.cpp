@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bar/bar_texts.h"
+#include "platform/twips_win.h"
 #include "platform/ui_win.h"
 
 namespace querlo {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* kFontFace = "MS Sans Serif";
 constexpr double kFontPoints = 8.25;
-// The opened list's height; the closed field's follows the list's font.
+// The opened list's height at 96 DPI; the closed field's follows the list's font.
 constexpr int kListPixels = 240;
 
 }  // namespace
@@ -32,10 +33,9 @@ BarWindow::~BarWindow() {
   Close();
 }
 
-// The design places, in twips; the layouts replace them all.
+// The design places, in twips; the layouts replace them all. The fonts are made for the DPI of
+// the monitor the window is on.
 bool BarWindow::CreateControls() {
-  font_.Create(kFontFace, kFontPoints, false);
-  go_font_.Create(kFontFace, kFontPoints, true);
   // No border, caption or buttons; a tool window has no taskbar button; WS_EX_CONTROLPARENT
   // lets the dialog manager move between the controls.
   if (!form_.Create(kBarWindowClass, kBarCaption, WS_POPUP | WS_CLIPCHILDREN,
@@ -43,6 +43,9 @@ bool BarWindow::CreateControls() {
     return false;
   }
   HWND parent = form_.hwnd();
+  const int dpi = DrawingDpi(parent);
+  font_.Create(kFontFace, kFontPoints, false, dpi);
+  go_font_.Create(kFontFace, kFontPoints, true, dpi);
   AddDialogWindow(parent);
   HFONT font = font_.handle();
   return combo1_.Create(parent, kComboId, {30, 0, 3810, 315}, font, kListPixels) &&
@@ -142,6 +145,9 @@ bool BarWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resul
     case WM_KEYUP:
       bar.OnKeyUp(static_cast<int>(wparam));
       return false;
+    case kDpiChangedMessage:
+      ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return true;
     case WM_WINDOWPOSCHANGED:  // every way of hiding or moving the bar ends here
       FormMoved(*reinterpret_cast<const WINDOWPOS*>(lparam));
       return false;
@@ -217,6 +223,31 @@ void BarWindow::Activate() {
   bar_->OnActivate();
   HWND focus = GetFocus();
   if (focus != hwnd() && !IsChild(hwnd(), focus)) SetFocus(hwnd());
+}
+
+// The bar moved to a monitor of another DPI, or its monitor's DPI changed. Windows stretches
+// nothing for a window that is aware of each monitor's DPI: new fonts, every place set again
+// in twips at the new scale, from the rectangle that Windows suggests.
+void BarWindow::ChangeDpi(int dpi, const RECT& suggested) {
+  bar_->EraseFrame();  // at the old size, before anything moves
+  form_.SetDpi(dpi);
+  Win32Font font, go_font;
+  font.Create(kFontFace, kFontPoints, false, dpi);
+  go_font.Create(kFontFace, kFontPoints, true, dpi);
+  for (SubclassedWindow* control :
+       {static_cast<SubclassedWindow*>(&combo1_), static_cast<SubclassedWindow*>(&label1_),
+        static_cast<SubclassedWindow*>(&txt_query_), static_cast<SubclassedWindow*>(&btn_d_)}) {
+    control->SetFont(font.handle());
+  }
+  btn_go_.SetFont(go_font.handle());
+  drop_down_.SetFont(font.handle(), dpi);
+  // The old fonts go once no control draws with them.
+  font_ = std::move(font);
+  go_font_ = std::move(go_font);
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  bar_->OnScaleChanged();
+  drop_down_.FollowAnchor();
 }
 
 // The drop-down goes with the bar, and follows it when it moves (a drag of the label).

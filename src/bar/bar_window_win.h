@@ -53,6 +53,7 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   bool RouteCommand(int id, int code);
   void Activate();
   void FormMoved(const WINDOWPOS& place);
+  void ChangeDpi(int dpi, const RECT& suggested);
   // A handler to run later, by then only if the bar is still alive and open.
   std::function<void()> Deferred(void (QueryBar::*handler)());
   std::function<void()> Deferred(std::function<void(QueryBar&)> handler);

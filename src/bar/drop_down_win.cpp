@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/controls_win.h"
+#include "platform/twips.h"
+#include "platform/twips_win.h"
 #include "platform/ui_win.h"
 
 namespace querlo {
 
 namespace {
 
-constexpr int kPadding = 6;          // pixels left and right of an entry's text
+// Pixels at 96 DPI, scaled to the bar's.
+constexpr int kPadding = 6;          // left and right of an entry's text
 constexpr int kSeparatorHeight = 7;  // the gap between the groups, a line in its middle
-constexpr int kRowExtra = 4;         // pixels above and below the font in a row
+constexpr int kRowExtra = 4;         // above and below the font in a row
 constexpr int kMaxWidthPerBox = 3;   // at most this many times the terms box's width...
 constexpr int kMinMaxWidth = 360;    // ...but may always grow this wide
 
@@ -44,19 +48,37 @@ bool DropDownWindow::Create(HWND bar, HWND anchor, HFONT font) {
   bar_ = bar;
   anchor_ = anchor;
   font_ = font;
+  dpi_ = DrawingDpi(bar);
   window_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kDropDownWindowClass, "",
                             WS_POPUP | WS_BORDER, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
   if (window_ == nullptr) return false;
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  MeasureRows();
+  return true;
+}
+
+void DropDownWindow::SetFont(HFONT font, int dpi) {
+  font_ = font;
+  dpi_ = dpi;
+  if (window_ == nullptr) return;
+  MeasureRows();
+  FollowAnchor();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+int DropDownWindow::Scaled(int pixels_at_96) const {
+  return PixelsAtDpi(pixels_at_96, dpi_);
+}
+
+void DropDownWindow::MeasureRows() {
   TEXTMETRICW metrics = {};
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_);
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(window_, dc);
-  row_height_ = metrics.tmHeight + kRowExtra;
-  return true;
+  row_height_ = metrics.tmHeight + Scaled(kRowExtra);
 }
 
 // The window's text names the entries, one a line, for the tools that read window texts.
@@ -114,9 +136,9 @@ void DropDownWindow::Place() {
   SelectObject(dc, old);
   ReleaseDC(window_, dc);
   const int border = 2 * GetSystemMetrics(SM_CXBORDER);
-  const int most =
-      std::min<int>(std::max(box_width * kMaxWidthPerBox, kMinMaxWidth), work.right - work.left);
-  const int width = std::min(std::max(box_width, text_width + 2 * kPadding + border), most);
+  const int most = std::min<int>(std::max(box_width * kMaxWidthPerBox, Scaled(kMinMaxWidth)),
+                                 work.right - work.left);
+  const int width = std::min(std::max(box_width, text_width + 2 * Scaled(kPadding) + border), most);
   const int height = RowTop(Rows()) + 2 * GetSystemMetrics(SM_CYBORDER);
 
   const bool lower_half =
@@ -132,7 +154,7 @@ void DropDownWindow::Place() {
 // between the groups is drawn only when both have entries.
 int DropDownWindow::RowTop(int index) const {
   const bool separator = first_count_ > 0 && first_count_ < Rows();
-  return index * row_height_ + (separator && index >= first_count_ ? kSeparatorHeight : 0);
+  return index * row_height_ + (separator && index >= first_count_ ? Scaled(kSeparatorHeight) : 0);
 }
 
 int DropDownWindow::RowAt(int y) const {
@@ -157,15 +179,17 @@ void DropDownWindow::Paint() {
     const bool lit = i == highlight_;
     if (lit) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    row.left += kPadding;
-    row.right -= kPadding;
+    row.left += Scaled(kPadding);
+    row.right -= Scaled(kPadding);
     const std::string& text = rows_[static_cast<std::size_t>(i)];
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &row,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   if (first_count_ > 0 && first_count_ < Rows()) {
-    const int middle = RowTop(first_count_) - (kSeparatorHeight + 1) / 2;
-    const RECT line = {inner.left + kPadding, middle, inner.right - kPadding, middle + 1};
+    const int middle = RowTop(first_count_) - (Scaled(kSeparatorHeight) + 1) / 2;
+    const int line_height = std::max(1, Scaled(1));
+    const RECT line = {inner.left + Scaled(kPadding), middle, inner.right - Scaled(kPadding),
+                       middle + line_height};
     FillRect(dc, &line, GetSysColorBrush(COLOR_GRAYTEXT));
   }
   SelectObject(dc, old);
@@ -206,6 +230,8 @@ LRESULT DropDownWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // Paint fills it all
+    case kDpiChangedMessage:
+      return 0;  // the bar hands down its font and DPI, and the anchor decides the place
     case WM_SETCURSOR:
       if (ShowWaitCursorIfOn()) return TRUE;
       break;

@@ -35,6 +35,9 @@ class DropDownWindow : public DropDownView {
   void Hide() override;
   // Places it afresh at its anchor, when it shows: the bar has moved.
   void FollowAnchor();
+  // The bar's new font and DPI (it moved to a monitor of another DPI); the rows and the gaps
+  // between them follow.
+  void SetFont(HFONT font, int dpi);
   HWND hwnd() const { return window_; }
 
   std::function<void(int index)> on_click;  // a left click on an entry, counted as Show's
@@ -47,11 +50,14 @@ class DropDownWindow : public DropDownView {
   int RowTop(int index) const;
   int RowAt(int y) const;
   int Rows() const { return static_cast<int>(rows_.size()); }
+  int Scaled(int pixels_at_96) const;
+  void MeasureRows();
 
   HWND window_ = nullptr;
   HWND bar_ = nullptr;
   HWND anchor_ = nullptr;
   HFONT font_ = nullptr;
+  int dpi_ = 96;
   std::vector<std::string> rows_;  // both groups
   int first_count_ = 0;            // rows_ of the first group; the separator follows them
   int highlight_ = -1;

@@ -200,9 +200,9 @@ void QueryBar::ShowLabelAfterSearch(const std::string& note) {
 }
 
 void QueryBar::SetTopMost(bool on, bool activate) {
-  const double tpp_x = s_.ui.TwipsPerPixelX();
-  const double tpp_y = s_.ui.TwipsPerPixelY();
   const FormWindow& form = w_.form;
+  const double tpp_x = form.TwipsPerPixelX();
+  const double tpp_y = form.TwipsPerPixelY();
   s_.windows.SetWindowPos(form.Handle(), on, TwipsToPixels16(form.Left(), tpp_x),
                           TwipsToPixels16(form.Top(), tpp_y), TwipsToPixels16(form.Width(), tpp_x),
                           TwipsToPixels16(form.Height(), tpp_y), activate);

@@ -143,6 +143,11 @@ class QueryBar {
   void EraseFrame();
   void LayoutHorizontal();
   void LayoutBoxed();
+  // The bar is drawn at a new scale (it moved to a monitor of another DPI, or its monitor's DPI
+  // changed) and the window system has placed it: every place that the design and the active
+  // layout keep in twips is set again, so that the pixels follow, and the frame is drawn anew.
+  // The caller erases the old frame before the scale changes.
+  void OnScaleChanged();
 
   BarMembers& members() { return members_; }
   const BarMembers& members() const { return members_; }

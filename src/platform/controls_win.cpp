@@ -1,7 +1,6 @@
 #include "platform/controls_win.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -15,18 +14,14 @@ namespace querlo {
 namespace {
 
 constexpr const char* kObjectProperty = "Querlo.Widget";
-
-int ToPixels(int twips, double twips_per_pixel) {
-  const double pixels = RoundHalfEven(twips / twips_per_pixel);
-  return static_cast<int>(
-      std::clamp(pixels, static_cast<double>(INT_MIN / 2), static_cast<double>(INT_MAX / 2)));
-}
+constexpr const char* kDpiProperty = "Querlo.Dpi";
 
 HWND CreateChild(HWND parent, const char* window_class, const std::string& text, DWORD style,
                  DWORD ex_style, int id, const TwipsPlace& place, int extra_height, HFONT font) {
   HWND child = CreateWindowExA(
-      ex_style, window_class, text.c_str(), WS_CHILD | style, PixelsX(place.left),
-      PixelsY(place.top), PixelsX(place.width), PixelsY(place.height) + extra_height, parent,
+      ex_style, window_class, text.c_str(), WS_CHILD | style, PixelsIn(parent, place.left),
+      PixelsIn(parent, place.top), PixelsIn(parent, place.width),
+      PixelsIn(parent, place.height) + extra_height, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
   if (child != nullptr && font != nullptr) {
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -53,11 +48,11 @@ int ButtonCode(UINT message) {
 }  // namespace
 
 int PixelsX(int twips) {
-  return ToPixels(twips, ScreenTwipsPerPixelX());
+  return TwipsToPixels(twips, ScreenTwipsPerPixelX());
 }
 
 int PixelsY(int twips) {
-  return ToPixels(twips, ScreenTwipsPerPixelY());
+  return TwipsToPixels(twips, ScreenTwipsPerPixelY());
 }
 
 int TwipsX(int pixels) {
@@ -66,6 +61,29 @@ int TwipsX(int pixels) {
 
 int TwipsY(int pixels) {
   return PixelsToTwips(pixels, ScreenTwipsPerPixelY());
+}
+
+// The top-level window holds the figure in a property, so that its children, the toolkit's and
+// the dialogs' alike, find it without knowing who made it.
+int DrawingDpi(HWND window) {
+  HWND top = window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (top == nullptr) top = window;
+  const auto given =
+      reinterpret_cast<INT_PTR>(top != nullptr ? GetPropA(top, kDpiProperty) : nullptr);
+  return given > 0 ? static_cast<int>(given) : WindowDpi(top);
+}
+
+void SetDrawingDpi(HWND top_level, int dpi) {
+  if (top_level != nullptr && dpi > 0)
+    SetPropA(top_level, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+}
+
+int PixelsIn(HWND window, int twips) {
+  return TwipsToPixels(twips, TwipsPerPixelFor(DrawingDpi(window)));
+}
+
+int TwipsIn(HWND window, int pixels) {
+  return PixelsToTwips(pixels, TwipsPerPixelFor(DrawingDpi(window)));
 }
 
 bool IsColourValue(Colour colour) {
@@ -133,12 +151,22 @@ void Win32Font::Release() {
   font_ = nullptr;
 }
 
-bool Win32Font::Create(const char* face, double points, bool bold) {
+Win32Font::Win32Font(Win32Font&& other) noexcept : font_(other.font_) {
+  other.font_ = nullptr;
+}
+
+Win32Font& Win32Font::operator=(Win32Font&& other) noexcept {
+  if (this != &other) {
+    Release();
+    font_ = other.font_;
+    other.font_ = nullptr;
+  }
+  return *this;
+}
+
+bool Win32Font::Create(const char* face, double points, bool bold, int dpi) {
   Release();
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
-  const int height = -static_cast<int>(RoundHalfEven(points * dpi / 72.0));
+  const int height = -FontPixels(points, dpi);
   font_ = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH | FF_SWISS, face);
@@ -158,6 +186,10 @@ bool Win32Font::CreateBoldOf(HFONT font) {
 
 SubclassedWindow::~SubclassedWindow() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void SubclassedWindow::SetFont(HFONT font) {
+  if (hwnd_ != nullptr) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 SubclassedWindow* SubclassedWindow::Of(HWND window) {
@@ -182,6 +214,7 @@ void SubclassedWindow::Detach() {
   if (hwnd_ == nullptr) return;
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   RemovePropA(hwnd_, kObjectProperty);
+  RemovePropA(hwnd_, kDpiProperty);  // a form's; none on a control
   hwnd_ = nullptr;
 }
 
@@ -207,14 +240,25 @@ LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM w
 
 // Win32List
 
-bool Win32List::Create(HWND parent, int id, const TwipsPlace& place, HFONT font, int list_pixels) {
+bool Win32List::Create(HWND parent, int id, const TwipsPlace& place, HFONT font,
+                       int list_pixels_at_96) {
+  list_pixels_at_96_ = list_pixels_at_96;
   HWND window =
       CreateChild(parent, "COMBOBOX", "",
                   WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, id,
-                  place, list_pixels, font);
+                  place, PixelsAtDpi(list_pixels_at_96, DrawingDpi(parent)), font);
   if (window == nullptr) return false;
   Attach(window);
   return true;
+}
+
+// The box sizes its closed field to the new font itself; the height it is then given is that
+// field and the opened list together.
+void Win32List::SetFont(HFONT font) {
+  SubclassedWindow::SetFont(font);
+  const RECT place = PlacePixels(hwnd());
+  MoveEdge(hwnd(), Edge::kHeight,
+           place.bottom - place.top + PixelsAtDpi(list_pixels_at_96_, DrawingDpi(hwnd())));
 }
 
 void Win32List::SetClickHandler(std::function<void()> handler) {
@@ -360,8 +404,17 @@ bool Win32Label::SetForeColour(Colour colour) {
 }
 
 void Win32Label::SetBold(bool bold) {
+  bold_ = bold;
   HFONT font = bold && bold_font_.handle() != nullptr ? bold_font_.handle() : font_;
   SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+// The old bold font goes only once the label shows the new one.
+void Win32Label::SetFont(HFONT font) {
+  Win32Font old = std::move(bold_font_);
+  font_ = font;
+  bold_font_.CreateBoldOf(font);
+  SetBold(bold_);
 }
 
 void Win32Label::Refresh() {
@@ -486,11 +539,17 @@ bool Win32Form::Create(const char* window_class, const char* title, DWORD style,
     description.lpszClassName = window_class;
     if (!RegisterClassExA(&description)) return false;
   }
+  // Made at the system's scale, then placed again at its own monitor's, once there is a window
+  // to ask.
   HWND window = CreateWindowExA(ex_style, window_class, title, style, PixelsX(place.left),
                                 PixelsY(place.top), PixelsX(place.width), PixelsY(place.height),
                                 nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return false;
   Attach(window);
+  SetDpi(WindowDpi(window));
+  SetWindowPos(window, nullptr, PixelsIn(window, place.left), PixelsIn(window, place.top),
+               PixelsIn(window, place.width), PixelsIn(window, place.height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   FitImage();
   return true;
 }
@@ -514,11 +573,19 @@ void Win32Form::Hide() {
 }
 
 int Win32Form::InnerWidth() const {
-  return TwipsX(InnerWidthPixels());
+  return TwipsIn(hwnd(), InnerWidthPixels());
 }
 
 int Win32Form::InnerHeight() const {
-  return TwipsY(InnerHeightPixels());
+  return TwipsIn(hwnd(), InnerHeightPixels());
+}
+
+double Win32Form::TwipsPerPixelX() const {
+  return TwipsPerPixelFor(DrawingDpi(hwnd()));
+}
+
+double Win32Form::TwipsPerPixelY() const {
+  return TwipsPerPixelX();  // one DPI for both directions, as Windows gives it per monitor
 }
 
 int Win32Form::InnerWidthPixels() const {

@@ -4,8 +4,9 @@
 // std::function members, which the owner of the window routes to its controller.
 //
 // Places are twips: a child's within its parent's inner area, a top-level window's on the
-// screen. A setter converts to whole pixels (rounding half to even), so a value read back may
-// differ from the one set.
+// screen. They convert at the scale of the window's top-level window, from the DPI of the
+// monitor it shows on (see DrawingDpi). A setter converts to whole pixels (rounding half to
+// even), so a value read back may differ from the one set.
 #pragma once
 
 #include <windows.h>
@@ -34,6 +35,15 @@ int PixelsY(int twips);
 int TwipsX(int pixels);
 int TwipsY(int pixels);
 
+// The DPI a window and its children are drawn at: the one its top-level window was last given
+// (SetDrawingDpi, from WM_DPICHANGED), else that of the monitor it shows on. Kept apart from
+// GetDpiForWindow, which may not have caught up while WM_DPICHANGED is being handled.
+int DrawingDpi(HWND window);
+void SetDrawingDpi(HWND top_level, int dpi);
+// Conversions at a window's drawing DPI, the same across and down.
+int PixelsIn(HWND window, int twips);
+int TwipsIn(HWND window, int pixels);
+
 // A colour value: 0x00BBGGRR, or 0x80000000 plus a system colour index (0 to 30).
 bool IsColourValue(Colour colour);
 COLORREF ToColorRef(Colour colour);  // a system colour as the system paints it now
@@ -55,8 +65,11 @@ class Win32Font {
   ~Win32Font();
   Win32Font(const Win32Font&) = delete;
   Win32Font& operator=(const Win32Font&) = delete;
-  // A face at a size in points for the screen's vertical DPI (8.25 points: 11 pixels at 96).
-  bool Create(const char* face, double points, bool bold);
+  // Takes the other's font; its own goes.
+  Win32Font(Win32Font&& other) noexcept;
+  Win32Font& operator=(Win32Font&& other) noexcept;
+  // A face at a size in points for `dpi` (8.25 points: 11 pixels at 96).
+  bool Create(const char* face, double points, bool bold, int dpi);
   bool CreateBoldOf(HFONT font);  // the same face and size, bold
   HFONT handle() const { return font_; }
 
@@ -79,6 +92,9 @@ class SubclassedWindow {
   // The parent's WM_CTLCOLOR* answer for this control: a brush, or null for the default.
   virtual HBRUSH CtlColour(HDC dc);
   virtual bool IsDefaultButton() const { return false; }
+  // A new font (the window moved to another DPI), redrawn at once. The caller keeps the font
+  // alive while the control uses it.
+  virtual void SetFont(HFONT font);
 
  protected:
   void Attach(HWND window);
@@ -96,23 +112,25 @@ template <class Base>
 class Win32Widget : public Base, public SubclassedWindow {
  public:
   WindowHandle Handle() const override { return reinterpret_cast<WindowHandle>(hwnd()); }
-  int Left() const override { return TwipsX(PlacePixels(hwnd()).left); }
-  int Top() const override { return TwipsY(PlacePixels(hwnd()).top); }
+  int Left() const override { return TwipsIn(hwnd(), PlacePixels(hwnd()).left); }
+  int Top() const override { return TwipsIn(hwnd(), PlacePixels(hwnd()).top); }
   int Width() const override {
     const RECT place = PlacePixels(hwnd());
-    return TwipsX(place.right - place.left);
+    return TwipsIn(hwnd(), place.right - place.left);
   }
   int Height() const override {
     const RECT place = PlacePixels(hwnd());
-    return TwipsY(place.bottom - place.top);
+    return TwipsIn(hwnd(), place.bottom - place.top);
   }
-  bool SetLeft(int twips) override { return MoveEdge(hwnd(), Edge::kLeft, PixelsX(twips)); }
-  bool SetTop(int twips) override { return MoveEdge(hwnd(), Edge::kTop, PixelsY(twips)); }
+  bool SetLeft(int twips) override {
+    return MoveEdge(hwnd(), Edge::kLeft, PixelsIn(hwnd(), twips));
+  }
+  bool SetTop(int twips) override { return MoveEdge(hwnd(), Edge::kTop, PixelsIn(hwnd(), twips)); }
   bool SetWidth(int twips) override {
-    return twips >= 0 && MoveEdge(hwnd(), Edge::kWidth, PixelsX(twips));
+    return twips >= 0 && MoveEdge(hwnd(), Edge::kWidth, PixelsIn(hwnd(), twips));
   }
   bool SetHeight(int twips) override {
-    return twips >= 0 && MoveEdge(hwnd(), Edge::kHeight, PixelsY(twips));
+    return twips >= 0 && MoveEdge(hwnd(), Edge::kHeight, PixelsIn(hwnd(), twips));
   }
   bool Visible() const override {
     return hwnd() != nullptr && (GetWindowLongA(hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -123,10 +141,12 @@ class Win32Widget : public Base, public SubclassedWindow {
 };
 
 // A drop-down list of style "list only" (CBS_DROPDOWNLIST). Its window is only as high as the
-// closed field, which its font decides; the opened list's height is fixed at creation.
+// closed field, which its font decides; the opened list's height is given at creation, in
+// pixels at 96 DPI, and follows the DPI.
 class Win32List : public Win32Widget<ListControl> {
  public:
-  bool Create(HWND parent, int id, const TwipsPlace& place, HFONT font, int list_pixels);
+  bool Create(HWND parent, int id, const TwipsPlace& place, HFONT font, int list_pixels_at_96);
+  void SetFont(HFONT font) override;  // and the opened list's height at the present DPI
   void SetClickHandler(std::function<void()> handler) override;
   void Clear() override;
   void Add(const std::string& text) override;
@@ -154,6 +174,7 @@ class Win32List : public Win32Widget<ListControl> {
 
  private:
   std::function<void()> click_;
+  int list_pixels_at_96_ = 0;
   int pressing_ = 0;
   std::vector<std::function<void()>> after_press_;
   HWND focus_taker_ = nullptr;
@@ -175,6 +196,7 @@ class Win32Label : public Win32Widget<LabelControl> {
   void SetBold(bool bold) override;
   void Refresh() override;
   HBRUSH CtlColour(HDC dc) override;
+  void SetFont(HFONT font) override;  // bold or not, as it was
   ~Win32Label() override;
 
   std::function<void(int button)> on_mouse_down;
@@ -188,6 +210,7 @@ class Win32Label : public Win32Widget<LabelControl> {
 
   HFONT font_ = nullptr;
   Win32Font bold_font_;
+  bool bold_ = false;
   Colour back_ = 0x8000000Fu;  // button face
   Colour fore_ = 0x80000012u;  // button text
   HBRUSH brush_ = nullptr;
@@ -233,6 +256,9 @@ class Win32Form : public Win32Widget<FormWindow> {
   int InnerWidthPixels() const override;
   int InnerHeightPixels() const override;
   Colour BackColour() const override { return 0x8000000Fu; }  // button face
+  double TwipsPerPixelX() const override;
+  double TwipsPerPixelY() const override;
+  void SetDpi(int dpi) { SetDrawingDpi(hwnd(), dpi); }
   void DrawOutline(int left, int top, int right, int bottom, int pen_width, Colour colour) override;
   void Repaint() override;
   void Destroy();

@@ -108,6 +108,10 @@ class FormWindow : public Control {
   virtual int InnerWidthPixels() const = 0;
   virtual int InnerHeightPixels() const = 0;
   virtual Colour BackColour() const = 0;
+  // The window's own scale, 1440 / the DPI of the monitor it shows on: its places in twips and
+  // the pixels of the window system meet here, not at the screen's scale.
+  virtual double TwipsPerPixelX() const = 0;
+  virtual double TwipsPerPixelY() const = 0;
   // Persistent drawing: the outline goes into the window's retained image and is repainted with
   // it until something is drawn over it. Pixel coordinates of the inner area; not filled.
   virtual void DrawOutline(int left, int top, int right, int bottom, int pen_width,

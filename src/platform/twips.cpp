@@ -1,5 +1,7 @@
 #include "platform/twips.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +27,13 @@ std::int32_t PixelsToTwips(std::int32_t pixels, double twips_per_pixel) {
   return static_cast<std::int32_t>(twips);
 }
 
+int TwipsToPixels(std::int32_t twips, double twips_per_pixel) {
+  if (!(twips_per_pixel > 0)) return 0;
+  const double pixels = RoundHalfEven(twips / twips_per_pixel);
+  return static_cast<int>(
+      std::clamp(pixels, static_cast<double>(INT_MIN / 2), static_cast<double>(INT_MAX / 2)));
+}
+
 std::int16_t TwipsToPixels16(std::int32_t twips, double twips_per_pixel) {
   if (!(twips_per_pixel > 0)) return 0;
   const double pixels = RoundHalfEven(twips / twips_per_pixel);
@@ -32,6 +41,19 @@ std::int16_t TwipsToPixels16(std::int32_t twips, double twips_per_pixel) {
       pixels > std::numeric_limits<std::int16_t>::max())
     return 0;
   return static_cast<std::int16_t>(pixels);
+}
+
+int ChooseDpi(int window_dpi, int system_dpi) {
+  if (window_dpi > 0) return window_dpi;
+  return system_dpi > 0 ? system_dpi : 96;
+}
+
+int PixelsAtDpi(int pixels_at_96, int dpi) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(pixels_at_96) * dpi / 96.0));
+}
+
+int FontPixels(double points, int dpi) {
+  return static_cast<int>(RoundHalfEven(points * dpi / 72.0));
 }
 
 }  // namespace querlo

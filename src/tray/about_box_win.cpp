@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls_win.h"
+#include "platform/twips_win.h"
 #include "platform/ui_win.h"
 #include "platform/wide_text_win.h"
 #include "tray/about_controller.h"
@@ -38,10 +39,12 @@ class AboutDialog : public AboutWindow {
 
  private:
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  INT_PTR Route(UINT message, WPARAM wparam);
+  INT_PTR Route(UINT message, WPARAM wparam, LPARAM lparam);
   void Init(HWND window);
   bool CreateControl(int place, const AboutControlSpec& spec);
-  HFONT Font(const char* face, double points, bool bold);
+  HFONT Font(const AboutControlSpec& spec);
+  RECT ToPixels(const TwipsPlace& place) const;
+  void ChangeDpi(int dpi, const RECT& suggested);
   void SetSize();
   void Paint();
   void DisableOthers();
@@ -76,12 +79,6 @@ TwipsPlace PlaceOf(const AboutControlSpec& spec) {
   return TwipsPlace{spec.left, spec.top, spec.width, spec.height};
 }
 
-RECT ToPixels(const TwipsPlace& place) {
-  const int left = PixelsX(place.left);
-  const int top = PixelsY(place.top);
-  return RECT{left, top, left + PixelsX(place.width), top + PixelsY(place.height)};
-}
-
 int ControlId(int place, const AboutControlSpec& spec) {
   return spec.kind == AboutControlKind::Button ? kAboutButtonIdBase + spec.index
                                                : kAboutLabelIdBase + place;
@@ -108,12 +105,16 @@ INT_PTR CALLBACK AboutDialog::Procedure(HWND window, UINT message, WPARAM wparam
     });
   }
   auto* self = reinterpret_cast<AboutDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-  return self != nullptr ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam); })
-                         : FALSE;
+  return self != nullptr
+             ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam, lparam); })
+             : FALSE;
 }
 
-INT_PTR AboutDialog::Route(UINT message, WPARAM wparam) {
+INT_PTR AboutDialog::Route(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case kDpiChangedMessage:
+      ChangeDpi(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return TRUE;
     case WM_COMMAND: {
       const int index = LOWORD(wparam) - kAboutButtonIdBase;
       if ((index == kHomePageButton || index == kCloseButton) && HIWORD(wparam) == BN_CLICKED)
@@ -179,26 +180,68 @@ bool AboutDialog::CreateControl(int place, const AboutControlSpec& spec) {
       rect.right - rect.left, rect.bottom - rect.top, hwnd_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(place, spec))), instance_, nullptr);
   if (control == nullptr) return false;
-  HFONT font = spec.font != nullptr ? Font(spec.font, spec.font_points, spec.bold)
-                                    : Font(kDefaultFace, kDefaultPoints, false);
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec)), FALSE);
   return true;
+}
+
+// Places are twips of the box's own scale, from the DPI of the monitor it shows on.
+RECT AboutDialog::ToPixels(const TwipsPlace& place) const {
+  const int left = PixelsIn(hwnd_, place.left);
+  const int top = PixelsIn(hwnd_, place.top);
+  return RECT{left, top, left + PixelsIn(hwnd_, place.width), top + PixelsIn(hwnd_, place.height)};
+}
+
+// The box moved to a monitor of another DPI, or its monitor's DPI changed: new fonts, every
+// control placed again in twips at the new scale, the frame where Windows suggests and the
+// inner area its size in twips.
+void AboutDialog::ChangeDpi(int dpi, const RECT& suggested) {
+  SetDrawingDpi(hwnd_, dpi);
+  std::list<Win32Font> old_fonts;
+  old_fonts.swap(fonts_);  // they go once no control draws with them
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetSize();
+  for (std::size_t i = 0; i < kAboutControls.size(); ++i) {
+    const AboutControlSpec& spec = kAboutControls[i];
+    const RECT rect = ToPixels(PlaceOf(spec));
+    if (spec.kind == AboutControlKind::Picture) {
+      emblem_place_ = rect;
+      continue;
+    }
+    HWND control = GetDlgItem(hwnd_, ControlId(static_cast<int>(i), spec));
+    if (control == nullptr) continue;
+    SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec)), FALSE);
+  }
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 // The form's size, 4680 x 2655 twips, is the size of its inner area: the controls stand in it
 // up to 2475 twips down and 4695 across, so with frame and caption counted in, the buttons would
-// be cut off below the frame.
+// be cut off below the frame. The frame and caption are measured on the window as it stands,
+// which holds at any DPI (AdjustWindowRectEx would give them at the system's).
 void AboutDialog::SetSize() {
-  RECT outer = {0, 0, PixelsX(kAboutWidth), PixelsY(kAboutHeight)};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+  RECT outer = {0, 0, 0, 0};
+  RECT inner = {0, 0, 0, 0};
+  GetWindowRect(hwnd_, &outer);
+  GetClientRect(hwnd_, &inner);
+  const int frame_width = (outer.right - outer.left) - inner.right;
+  const int frame_height = (outer.bottom - outer.top) - inner.bottom;
+  SetWindowPos(hwnd_, nullptr, 0, 0, PixelsIn(hwnd_, kAboutWidth) + frame_width,
+               PixelsIn(hwnd_, kAboutHeight) + frame_height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HFONT AboutDialog::Font(const char* face, double points, bool bold) {
+// A control of its own face, or the form's standard dialog font, at the box's DPI.
+HFONT AboutDialog::Font(const AboutControlSpec& spec) {
   fonts_.emplace_back();
-  fonts_.back().Create(face, points, bold);
+  const int dpi = DrawingDpi(hwnd_);
+  if (spec.font != nullptr) {
+    fonts_.back().Create(spec.font, spec.font_points, spec.bold, dpi);
+  } else {
+    fonts_.back().Create(kDefaultFace, kDefaultPoints, false, dpi);
+  }
   return fonts_.back().handle();
 }
 
@@ -241,17 +284,17 @@ void AboutDialog::SetText(AboutControl control, const std::string& text) {
 int AboutDialog::InnerWidth() const {
   RECT client = {0, 0, 0, 0};
   GetClientRect(hwnd_, &client);
-  return TwipsX(client.right - client.left);
+  return TwipsIn(hwnd_, client.right - client.left);
 }
 
 int AboutDialog::InnerHeight() const {
   RECT client = {0, 0, 0, 0};
   GetClientRect(hwnd_, &client);
-  return TwipsY(client.bottom - client.top);
+  return TwipsIn(hwnd_, client.bottom - client.top);
 }
 
 void AboutDialog::Move(int left, int top) {
-  SetWindowPos(hwnd_, nullptr, PixelsX(left), PixelsY(top), 0, 0,
+  SetWindowPos(hwnd_, nullptr, PixelsIn(hwnd_, left), PixelsIn(hwnd_, top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

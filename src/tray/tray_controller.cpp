@@ -109,6 +109,10 @@ void TrayController::OnTaskbarCreated() {
   Update(true);
 }
 
+void TrayController::OnIconChanged() {
+  if (icon_added_) Update(true);
+}
+
 void TrayController::OnNotify(int message) {
   message_ = message;
   if (busy_) {

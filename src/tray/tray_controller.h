@@ -108,6 +108,9 @@ class TrayController {
   // The notification area was re-created (Explorer restarted): the old icon is gone, so it is
   // added afresh. Nothing happens when no icon is meant to be there.
   void OnTaskbarCreated();
+  // The window's icon handle changed (a new size for the notification area's DPI): a registered
+  // icon shows the new one.
+  void OnIconChanged();
 
   // The tray form's unload steps (Exit, and Windows ending the session): removes the icon,
   // releases the help viewer and gives the hotkeys back. Saves nothing.

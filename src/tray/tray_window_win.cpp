@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/twips.h"
+#include "platform/twips_win.h"
 #include "platform/ui_win.h"
 #include "tray/hand_over.h"
 #include "tray/hand_over_win.h"
@@ -30,11 +32,33 @@ HMENU BuildMenu(const MenuState& state) {
 }  // namespace
 
 Win32TrayWindow::Win32TrayWindow(HINSTANCE instance) : instance_(instance) {
-  // The notification area shows small icons: the icon's 16x16 image (or the size the system
-  // asks for) rather than the 32x32 one shrunk.
-  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON,
-                                        GetSystemMetrics(SM_CXSMICON),
-                                        GetSystemMetrics(SM_CYSMICON), 0));
+  LoadIconFor(SystemDpi());
+}
+
+// The notification area shows small icons: the icon's image of 16 pixels at 96 DPI, 24 at 144
+// and so on (the icon holds each), rather than a larger one shrunk or a smaller one stretched.
+void Win32TrayWindow::LoadIconFor(int dpi) {
+  const int side = PixelsAtDpi(16, dpi);
+  HICON icon = static_cast<HICON>(
+      LoadImageA(instance_, MAKEINTRESOURCEA(kIconResource), IMAGE_ICON, side, side, 0));
+  if (icon == nullptr) return;
+  if (icon_ != nullptr) DestroyIcon(icon_);
+  icon_ = icon;
+}
+
+// The monitor of the notification area changed its DPI: the icon is given again at the new
+// size, and the old one goes only once the notification area shows the new.
+void Win32TrayWindow::ChangeDpi(int dpi) {
+  HICON old = icon_;
+  icon_ = nullptr;
+  LoadIconFor(dpi);
+  if (icon_ == nullptr) {
+    icon_ = old;
+    return;
+  }
+  SetClassLongPtrA(hwnd_, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_));
+  controller_->OnIconChanged();
+  DestroyIcon(old);
 }
 
 Win32TrayWindow::~Win32TrayWindow() {
@@ -57,6 +81,7 @@ bool Win32TrayWindow::Create(TrayController& controller, Ui& ui) {
   hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kTrayWindowClass, kTrayWindowTitle, WS_POPUP, 0, 0, 0,
                           0, nullptr, nullptr, instance_, this);
   taskbar_created_ = RegisterWindowMessageA("TaskbarCreated");
+  if (hwnd_ != nullptr && WindowDpi(hwnd_) != SystemDpi()) ChangeDpi(WindowDpi(hwnd_));
   return hwnd_ != nullptr;
 }
 
@@ -157,6 +182,9 @@ LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETCURSOR:
       if (ShowWaitCursorIfOn()) return TRUE;
       break;
+    case kDpiChangedMessage:
+      ChangeDpi(HIWORD(wparam));
+      return 0;  // the window is never shown: the suggested place means nothing
     default:
       break;
   }

@@ -54,6 +54,8 @@ class Win32TrayWindow : public TrayWindow {
   bool OnMenuCommand(UINT id);
   bool OnCopyData(const COPYDATASTRUCT* data);
   void EndByWindows();
+  void LoadIconFor(int dpi);
+  void ChangeDpi(int dpi);
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;

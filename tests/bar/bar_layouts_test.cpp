@@ -171,6 +171,68 @@ TEST_F(BarTest, BoxedLayoutReadsBackSnappedValues) {
   EXPECT_EQ(form.height, 1160);  // 760 + 315 + 75 = 1150 snapped
 }
 
+// The work area's pixels turn into twips at the bar's own scale: a bar on a monitor of 144 DPI,
+// the system's being 96, still spans it and rests on its bottom edge.
+TEST_F(BarTest, LayoutsTakeTheWorkAreaAtTheBarsOwnScale) {
+  form.tpp_x = form.tpp_y = 10;
+  bar.LayoutHorizontal();
+  EXPECT_EQ(GeometryOf(form), Geometry(0, 6925, 10240, 475));  // 740 * 10 - 475
+  bar.LayoutBoxed();
+  EXPECT_EQ(form.left, 6230);  // 1024 * 10 - 4010
+}
+
+// After a change of scale the window system has placed the bar (1.5 times as large, as it
+// suggests from 96 to 144 DPI, and moved) and the controls still have their pixels of the old
+// scale, which read back as other twips: the bar stays where it was put, its size and every
+// control's place come back to the layout's, and the bar is not hidden meanwhile.
+TEST_F(BarTest, AChangeOfScalePlacesEveryControlAgain) {
+  struct Case {
+    bool horizontal;
+    Geometry form, combo, label, text, go, min;
+  };
+  const Case cases[] = {
+      {true,
+       {0, 9000, 15360, 475},
+       {75, 75, 3800, 315},
+       {3890, 75, 2900, 315},
+       {6805, 75, 7950, 315},
+       {14770, 75, 500, 315},
+       {9255, 105, 435, 315}},  // Min, hidden, where the design put it
+      {false,
+       {9000, 30, 4000, 1125},
+       {75, 735, 3875, 315},
+       {75, 75, 3300, 315},
+       {75, 405, 3300, 315},
+       {3390, 405, 535, 315},
+       {3390, 75, 535, 315}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.horizontal ? "horizontal" : "boxed");
+    if (c.horizontal) {
+      bar.LayoutHorizontal();
+    } else {
+      bar.LayoutBoxed();
+    }
+    std::tie(form.left, form.top) = std::make_tuple(std::get<0>(c.form), std::get<1>(c.form));
+    form.width = form.width * 3 / 2;
+    form.height = form.height * 3 / 2;
+    label.height = text.height = go.height = min.height = 210;
+    combo.left = text.left = go.left = label.left = 50;
+    form.events.clear();
+    form.drawn.clear();
+    bar.OnScaleChanged();
+    EXPECT_EQ(GeometryOf(form), c.form);
+    EXPECT_EQ(GeometryOf(combo), c.combo);
+    EXPECT_EQ(GeometryOf(label), c.label);
+    EXPECT_EQ(GeometryOf(text), c.text);
+    EXPECT_EQ(GeometryOf(go), c.go);
+    EXPECT_EQ(GeometryOf(min), c.min);
+    EXPECT_TRUE(form.events.empty());
+    ASSERT_FALSE(form.drawn.empty());
+    EXPECT_EQ(form.drawn.back().colour, label.back);  // the frame at the new size
+  }
+}
+
 TEST_F(BarTest, ANegativeWidthIsNotApplied) {
   windows.work_area = {0, 0, 400, 740};  // 6000 twips wide
   bar.LayoutHorizontal();

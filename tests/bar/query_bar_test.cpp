@@ -502,9 +502,11 @@ TEST_F(BarTest, ActivateMovesTheFocusIntoTheSearchBox) {
 
 // --- SetTopMost --------------------------------------------------------------------------------
 
+// At the bar's own scale, which the screen's does not decide: a bar on a monitor of 120 DPI,
+// the system's being 96.
 TEST_F(BarTest, SetTopMostConvertsTwipsToPixelsHalfToEven) {
-  ui.tpp_x = 12;
-  ui.tpp_y = 12;
+  form.tpp_x = 12;
+  form.tpp_y = 12;
   Place(form, 30, 42, 11895, 450);  // 2.5, 3.5, 991.25, 37.5 pixels
   bar.SetTopMost(true);
   bar.SetTopMost(false);

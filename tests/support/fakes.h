@@ -225,6 +225,8 @@ class FakeForm : public FakeControl<FormWindow> {
   int InnerWidthPixels() const override { return static_cast<int>(width / tpp_x); }
   int InnerHeightPixels() const override { return static_cast<int>(height / tpp_y); }
   Colour BackColour() const override { return back; }
+  double TwipsPerPixelX() const override { return tpp_x; }
+  double TwipsPerPixelY() const override { return tpp_y; }
   void DrawOutline(int l, int t, int r, int b, int pen, Colour colour) override {
     drawn.push_back({l, t, r, b, pen, colour});
   }

@@ -244,6 +244,19 @@ TEST_F(TrayFixture, RecreatedNotificationAreaGetsTheIconAddedAgain) {
   EXPECT_EQ(ws.notify.size(), requests);
 }
 
+// The notification area's monitor changed its DPI: the icon of the new size replaces the old in
+// the registration; with no icon registered, nothing is asked.
+TEST_F(TrayFixture, AnIconOfANewSizeReplacesTheRegisteredOne) {
+  tray.OnIconChanged();
+  EXPECT_TRUE(ws.notify.empty());
+  tray.Update(true);
+  window.icon = 0x2003;
+  tray.OnIconChanged();
+  ASSERT_EQ(ws.notify.size(), 2u);
+  EXPECT_EQ(ws.notify[1].first, NotifyAction::Modify);
+  EXPECT_EQ(ws.notify[1].second.icon, WindowHandle{0x2003});
+}
+
 TEST_F(TrayFixture, ActivationHidesTheTrayForm) {
   tray.OnActivate();
   EXPECT_EQ(window.hides, 1);

@@ -30,13 +30,18 @@ std::string Utf16(const std::string& ascii) {
   return out;
 }
 
-TEST(Resources, ManifestAsksForVisualStylesSystemDpiAwarenessAndUtf8) {
+TEST(Resources, ManifestAsksForVisualStylesPerMonitorDpiAwarenessAndUtf8) {
   const std::string manifest = ResourceBytes(MAKEINTRESOURCEA(24), 1);  // RT_MANIFEST
   ASSERT_FALSE(manifest.empty());
-  EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
-            std::string::npos);
-  EXPECT_NE(manifest.find("<dpiAware>true</dpiAware>"), std::string::npos);
-  EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos);
+  for (const char* part : {
+           "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+           "<dpiAware>true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>",
+           ">UTF-8</activeCodePage>",
+           "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
+           "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+       }) {
+    EXPECT_NE(manifest.find(part), std::string::npos) << part;
+  }
 }
 
 TEST(Resources, VersionInformationNamesTheProduct) {
