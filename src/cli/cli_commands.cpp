@@ -6,6 +6,7 @@
 
 #include "build_settings.h"
 #include "cli/cli_host.h"
+#include "cli/cli_icons.h"
 #include "cli/cli_keywords.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -224,6 +225,8 @@ constexpr const char* kHelp =
     "  keywords    each keyword's engine: KEY, a tab, CATEGORY, a tab, NAME, in file order\n"
     "  suggest     what the engine's suggestion source answers for TERMS, as the bar shows it\n"
     "  check-suggest  the lines of a Suggest.txt that are ignored or fetch nothing\n"
+    "  icons       each engine's host and where its icon comes from: NAME, a tab, HOST, a tab,\n"
+    "              own, cache, fetch, failed or none; --fetch fills the cache first\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -283,6 +286,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return Keywords(session.host, options, out);
     case Command::Urls:
       return Urls(session, options, out);
+    case Command::Icons:
+      return Icons(session.host, options, out, err);
     default:
       return Url(session, options, out);
   }

@@ -17,6 +17,7 @@ const char* const kUsage =
     "                    (--engine TEXT | --engine-at N)] [--suggest-file PATH] [--json]\n"
     "                    [--] TERMS...\n"
     "       querlo-links check-suggest SUGGESTFILE [--json]\n"
+    "       querlo-links icons LINKFILE [--fetch] [--json]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -51,6 +52,8 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Suggest;
   else if (word == "check-suggest")
     command = Command::CheckSuggest;
+  else if (word == "icons")
+    command = Command::Icons;
   else
     return false;
   return true;
@@ -118,6 +121,8 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
   } else if (name == "--open" && url) {
     options_.open = true;
+  } else if (name == "--fetch" && options_.command == Command::Icons) {
+    options_.fetch = true;
   } else if (name == "--json") {
     options_.json = true;
   } else if (name == "--legacy-codepage") {

@@ -18,6 +18,7 @@ enum class Command {
   Keywords,
   Suggest,
   CheckSuggest,
+  Icons,
   Help,
   Version
 };
@@ -36,6 +37,7 @@ struct Options {
   Pick engine;
   Answer answer = Answer::Ask;
   bool open = false;
+  bool fetch = false;           // icons: fill the cache
   bool json = false;            // one JSON document on standard output instead of lines
   int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;

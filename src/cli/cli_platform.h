@@ -30,6 +30,12 @@ const FileSystem& Files();
 // the system has none.
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number);
 
+// The folders of the engines' icons: the user's own, "icons" beside this program, and the
+// cache (Linux: $XDG_CACHE_HOME/querlo/icons; Windows: %LOCALAPPDATA%\Querlo\icons). Empty
+// when the system does not say.
+std::string OwnIconFolder();
+std::string IconCacheFolder();
+
 // Opens the address with the desktop's opener, started directly with the address as its one
 // argument (never through a shell, so no character of the address is interpreted). Returns
 // an empty text on success, else why it failed.

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -37,6 +39,22 @@ const FileSystem& Files() {
 
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
   return IconvCodePage::Open(number);
+}
+
+std::string OwnIconFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (program.parent_path() / "icons").string();
+}
+
+// The XDG base directory rules: a relative XDG_CACHE_HOME is ignored.
+std::string IconCacheFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache != nullptr && cache[0] == '/') return std::string(cache) + "/querlo/icons";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return {};
+  return std::string(home) + "/.cache/querlo/icons";
 }
 
 std::string OpenWithDesktop(const std::string& address) {

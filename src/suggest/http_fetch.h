@@ -19,8 +19,8 @@ constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 enum class FetchStatus {
   Answered,   // a 2xx answer within the limits; `body` holds it
   HttpError,  // the server answered with another status; `http_status` says which
-  TooLarge,   // more than kMaxAnswerBytes
-  TimedOut,   // no whole answer within kFetchTimeoutMs
+  TooLarge,   // more than the limit's bytes (kMaxAnswerBytes for a suggestion)
+  TimedOut,   // no whole answer within the limit's time (kFetchTimeoutMs)
   Failed,     // no answer: no connection, a bad address, a refused certificate, ...
   Cancelled,  // stopped by FetchCancel::Cancel
 };
@@ -51,8 +51,16 @@ class FetchCancel {
   bool stopped_ = false;
 };
 
-// The GET, with the limits above, certificate checks on, no cookies kept and the system's
-// proxy settings. Never throws. `cancel` may be null.
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel = nullptr);
+// What one GET may take. The defaults are a suggestion's; an engine's icon allows more.
+struct FetchLimits {
+  int timeout_ms = kFetchTimeoutMs;
+  std::size_t max_bytes = kMaxAnswerBytes;  // TooLarge beyond
+  int max_redirects = 5;                    // to any host
+};
+
+// The GET, within `limits`, certificate checks on, no cookies kept and the system's proxy
+// settings. Never throws. `cancel` may be null.
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel = nullptr,
+                    const FetchLimits& limits = {});
 
 }  // namespace querlo::suggest

@@ -14,6 +14,7 @@ namespace querlo::suggest {
 namespace {
 
 struct Transfer {
+  std::size_t max_bytes = kMaxAnswerBytes;
   std::string body;
   bool too_large = false;
   bool out_of_memory = false;
@@ -23,7 +24,7 @@ struct Transfer {
 std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  if (transfer.body.size() + bytes > kMaxAnswerBytes) {
+  if (transfer.body.size() + bytes > transfer.max_bytes) {
     transfer.too_large = true;
     return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
   }
@@ -43,17 +44,18 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 // Only http and https, also after a redirect: a suggestion address must never read a local
 // file or speak another protocol.
-void SetOptions(CURL* curl, const std::string& address, Transfer& transfer, char* error) {
+void SetOptions(CURL* curl, const std::string& address, const FetchLimits& limits,
+                Transfer& transfer, char* error) {
   static const std::string agent = std::string(kProductName) + "/" + kVersion;
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kFetchTimeoutMs));
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.max_redirects));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout_ms));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -86,7 +88,7 @@ FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* e
   return result;
 }
 
-FetchResult Get(const std::string& address, FetchCancel* cancel) {
+FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
   static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
   FetchResult result;
   const std::unique_ptr<CURL, void (*)(CURL*)> curl(global == CURLE_OK ? curl_easy_init() : nullptr,
@@ -96,8 +98,9 @@ FetchResult Get(const std::string& address, FetchCancel* cancel) {
     return result;
   }
   Transfer transfer;
+  transfer.max_bytes = limits.max_bytes;
   char error[CURL_ERROR_SIZE] = {};
-  SetOptions(curl.get(), address, transfer, error);
+  SetOptions(curl.get(), address, limits, transfer, error);
   if (cancel != nullptr && !cancel->Arm([&transfer] { transfer.stopped = true; })) {
     result.status = FetchStatus::Cancelled;
     return result;
@@ -110,9 +113,9 @@ FetchResult Get(const std::string& address, FetchCancel* cancel) {
 }  // namespace
 
 // Out of memory anywhere on the way is a GET that failed.
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
   try {
-    return Get(address, cancel);
+    return Get(address, cancel, limits);
   } catch (...) {
     return FetchResult{};
   }

@@ -38,7 +38,7 @@ class Handle {
 
 // The automatic proxy (WPAD and the user's settings) where Windows knows it, from 8.1 on;
 // older systems refuse it, and take the settings of netsh winhttp instead.
-HINTERNET OpenSession() {
+HINTERNET OpenSession(int timeout_ms) {
   const std::wstring agent = WideFromUtf8(std::string(kProductName) + "/" + kVersion);
   HINTERNET session =
       WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -47,7 +47,7 @@ HINTERNET OpenSession() {
     session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                           WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
   if (session != nullptr)
-    WinHttpSetTimeouts(session, kFetchTimeoutMs, kFetchTimeoutMs, kFetchTimeoutMs, kFetchTimeoutMs);
+    WinHttpSetTimeouts(session, timeout_ms, timeout_ms, timeout_ms, timeout_ms);
   return session;
 }
 
@@ -164,9 +164,8 @@ std::optional<DWORD_PTR> Bind(HINTERNET request, const ExchangeRef& exchange) {
 }
 
 // Waits for the step just begun. Nothing when it succeeded; otherwise what ended the GET.
-std::optional<FetchResult> Await(const Exchange& exchange, DWORD started) {
+std::optional<FetchResult> Await(const Exchange& exchange, DWORD started, DWORD limit) {
   const DWORD spent = GetTickCount() - started;
-  const DWORD limit = kFetchTimeoutMs;
   HANDLE events[] = {exchange.stop.get(), exchange.completed.get()};  // a cancel comes first
   switch (WaitForMultipleObjects(2, events, FALSE, spent < limit ? limit - spent : 0)) {
     case WAIT_OBJECT_0:
@@ -179,16 +178,18 @@ std::optional<FetchResult> Await(const Exchange& exchange, DWORD started) {
   }
 }
 
-// Reads the body; more than kMaxAnswerBytes ends it.
-FetchResult ReadBody(HINTERNET request, Exchange& exchange, DWORD started) {
+// Reads the body; more than the limit's bytes ends it.
+FetchResult ReadBody(HINTERNET request, Exchange& exchange, DWORD started,
+                     const FetchLimits& limits) {
   FetchResult result;
   for (;;) {
     // In this mode the count comes with the callback; the pointer must be null.
     if (!WinHttpReadData(request, exchange.buffer, sizeof(exchange.buffer), nullptr))
       return FailureFor(GetLastError());
-    if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
+    if (std::optional<FetchResult> ended = Await(exchange, started, limits.timeout_ms))
+      return std::move(*ended);
     if (exchange.bytes == 0) break;
-    if (result.body.size() + exchange.bytes > kMaxAnswerBytes)
+    if (result.body.size() + exchange.bytes > limits.max_bytes)
       return Failure(FetchStatus::TooLarge);
     result.body.append(exchange.buffer, exchange.bytes);
   }
@@ -197,14 +198,16 @@ FetchResult ReadBody(HINTERNET request, Exchange& exchange, DWORD started) {
 }
 
 // Sends the request and takes its answer, each step waited for with the GET's one time limit.
-FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context) {
+FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context,
+                const FetchLimits& limits) {
+  const DWORD limit = static_cast<DWORD>(limits.timeout_ms);
   const DWORD started = GetTickCount();
   if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                           context))
     return FailureFor(GetLastError());
-  if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
+  if (std::optional<FetchResult> ended = Await(exchange, started, limit)) return std::move(*ended);
   if (!WinHttpReceiveResponse(request, nullptr)) return FailureFor(GetLastError());
-  if (std::optional<FetchResult> ended = Await(exchange, started)) return std::move(*ended);
+  if (std::optional<FetchResult> ended = Await(exchange, started, limit)) return std::move(*ended);
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -215,12 +218,12 @@ FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context) {
     result.http_status = static_cast<int>(status);
     return result;
   }
-  FetchResult result = ReadBody(request, exchange, started);
+  FetchResult result = ReadBody(request, exchange, started, limits);
   result.http_status = static_cast<int>(status);
   return result;
 }
 
-HINTERNET OpenRequest(HINTERNET connection, const Target& target) {
+HINTERNET OpenRequest(HINTERNET connection, const Target& target, const FetchLimits& limits) {
   HINTERNET request =
       WinHttpOpenRequest(connection, L"GET", target.path.c_str(), nullptr, WINHTTP_NO_REFERER,
                          WINHTTP_DEFAULT_ACCEPT_TYPES, target.secure ? WINHTTP_FLAG_SECURE : 0);
@@ -229,8 +232,11 @@ HINTERNET OpenRequest(HINTERNET connection, const Target& target) {
   WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &no_cookies, sizeof(no_cookies));
   // The wait for the answer's headers has a limit of its own, 90 s unless set; the session's
   // timeouts do not cover it.
-  DWORD wait = kFetchTimeoutMs;
+  DWORD wait = static_cast<DWORD>(limits.timeout_ms);
   WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &wait, sizeof(wait));
+  DWORD redirects = static_cast<DWORD>(limits.max_redirects);
+  WinHttpSetOption(request, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects,
+                   sizeof(redirects));
   return request;
 }
 
@@ -254,7 +260,7 @@ class ArmedCancel {
 
 // The handles close in reverse order as this returns, on this thread, whatever ended the GET:
 // a close is also what stops a step still under way.
-FetchResult Get(const std::string& address, FetchCancel* cancel) {
+FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
   Target target;
   if (!Crack(address, target))
     return Failure(FetchStatus::Failed, "the address is no http or https address");
@@ -263,22 +269,22 @@ FetchResult Get(const std::string& address, FetchCancel* cancel) {
     return FailureFor(GetLastError());
   const ArmedCancel armed(cancel, exchange);
   if (!armed.Armed()) return Failure(FetchStatus::Cancelled);
-  Handle session(OpenSession());
+  Handle session(OpenSession(limits.timeout_ms));
   if (session.get() == nullptr) return FailureFor(GetLastError());
   Handle connection(WinHttpConnect(session.get(), target.host.c_str(), target.port, 0));
   if (connection.get() == nullptr) return FailureFor(GetLastError());
-  Handle request(OpenRequest(connection.get(), target));
+  Handle request(OpenRequest(connection.get(), target, limits));
   if (request.get() == nullptr) return FailureFor(GetLastError());
   const std::optional<DWORD_PTR> context = Bind(request.get(), exchange);
   if (!context) return FailureFor(GetLastError());
-  return Run(request.get(), *exchange, *context);
+  return Run(request.get(), *exchange, *context, limits);
 }
 
 }  // namespace
 
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel) {
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
   try {
-    return Get(address, cancel);
+    return Get(address, cancel, limits);
   } catch (...) {
     return FetchResult{};  // out of memory: no answer
   }

@@ -14,6 +14,8 @@ It answers by the path of the request, with the terms from the query's q paramet
   /huge     a valid list of more than 64 KiB
   /garbage  a text that is no JSON
   /error    HTTP 500
+  /favicon.ico  an engine's icon, by the Host header: 127.0.0.1 gets a red 1x1 PNG, any other
+            host HTTP 404; "ICON HOST" goes to the log
 Every request line is appended to --log (emptied at the start) as it arrives. The server stops by itself after
 --lifetime seconds (default 120), on SIGTERM, and when the command of --run ends.
 
@@ -33,6 +35,18 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import struct
+import zlib
+
+
+def png_1x1(red, green, blue):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)
+    pixels = zlib.compress(bytes([0, red, green, blue]))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) +
+            chunk(b"IEND", b""))
 
 
 def make_handler(log_path, slow_seconds, stopping):
@@ -89,6 +103,13 @@ def make_handler(log_path, slow_seconds, stopping):
                 self.send_body(200, b"<html>this is no suggestion list</html>", "text/html")
             elif route == "/error":
                 self.send_body(500, b"internal error", "text/plain")
+            elif route == "/favicon.ico":
+                host = self.headers.get("Host", "").rsplit(":", 1)[0]
+                log("ICON " + host)
+                if host == "127.0.0.1":
+                    self.send_body(200, png_1x1(255, 0, 0), "image/png")
+                else:
+                    self.send_body(404, b"no icon", "text/plain")
             else:
                 self.send_body(404, b"no such route", "text/plain")
 

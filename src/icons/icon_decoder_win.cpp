@@ -1,0 +1,127 @@
+#include "icons/icon_decoder_win.h"
+
+#include <windows.h>
+// The GUIDs are defined here rather than taken from an import library: selectany, so other
+// files may define them too.
+#include <initguid.h>
+#include <wincodec.h>
+
+#include <algorithm>
+
+#include "icons/icon_scale.h"
+#include "icons/icon_store.h"
+
+namespace querlo::icons {
+
+namespace {
+
+// Releases a COM interface as it goes out of scope.
+template <typename T>
+class Com {
+ public:
+  Com() = default;
+  ~Com() {
+    if (p_ != nullptr) p_->Release();
+  }
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  T** out() { return &p_; }
+  void** out_void() { return reinterpret_cast<void**>(&p_); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+bool OpenDecoder(IWICImagingFactory* factory, const std::string& bytes, Com<IWICStream>& stream,
+                 Com<IWICBitmapDecoder>& decoder) {
+  if (FAILED(factory->CreateStream(stream.out()))) return false;
+  // WIC reads the bytes in place and never writes them.
+  auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()));
+  if (FAILED(stream->InitializeFromMemory(data, static_cast<DWORD>(bytes.size())))) return false;
+  return SUCCEEDED(factory->CreateDecoderFromStream(stream.get(), nullptr,
+                                                    WICDecodeMetadataCacheOnDemand, decoder.out()));
+}
+
+// The frame nearest `size`; frames whose size cannot be read count as too large.
+bool ChooseFrame(IWICBitmapDecoder* decoder, int size, Com<IWICBitmapFrameDecode>& frame,
+                 PixelSize& frame_size) {
+  UINT count = 0;
+  if (FAILED(decoder->GetFrameCount(&count)) || count == 0) return false;
+  count = std::min<UINT>(count, 64);  // an ICO may claim thousands of frames
+  std::vector<PixelSize> sizes;
+  for (UINT i = 0; i < count; ++i) {
+    Com<IWICBitmapFrameDecode> candidate;
+    UINT width = 0, height = 0;
+    if (FAILED(decoder->GetFrame(i, candidate.out())) ||
+        FAILED(candidate->GetSize(&width, &height)) || width > kMostIconPixels ||
+        height > kMostIconPixels) {
+      sizes.push_back({kMostIconPixels + 1, kMostIconPixels + 1});
+      continue;
+    }
+    sizes.push_back({static_cast<int>(width), static_cast<int>(height)});
+  }
+  const std::size_t chosen = NearestFrame(sizes, size);
+  if (chosen == sizes.size()) return false;
+  frame_size = sizes[chosen];
+  return SUCCEEDED(decoder->GetFrame(static_cast<UINT>(chosen), frame.out()));
+}
+
+// Converted to premultiplied BGRA, scaled with Fant's filter (the best every WIC has), and
+// centred in the square.
+std::optional<IconImage> Render(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
+                                PixelSize frame_size, int size) {
+  Com<IWICFormatConverter> converter;
+  if (FAILED(factory->CreateFormatConverter(converter.out())) ||
+      FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                   nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+    return std::nullopt;
+  const PixelSize fitted = FitWithin(frame_size, size);
+  Com<IWICBitmapScaler> scaler;
+  if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
+      FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(fitted.width),
+                                static_cast<UINT>(fitted.height), WICBitmapInterpolationModeFant)))
+    return std::nullopt;
+  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(fitted.width) * fitted.height);
+  const UINT stride = static_cast<UINT>(fitted.width) * 4;
+  if (FAILED(scaler->CopyPixels(nullptr, stride, static_cast<UINT>(scaled.size() * 4),
+                                reinterpret_cast<BYTE*>(scaled.data()))))
+    return std::nullopt;
+  IconImage image;
+  image.size = size;
+  image.pixels.assign(static_cast<std::size_t>(size) * size, 0);
+  const int left = (size - fitted.width) / 2, top = (size - fitted.height) / 2;
+  for (int y = 0; y < fitted.height; ++y)
+    std::copy_n(scaled.begin() + static_cast<std::ptrdiff_t>(y) * fitted.width, fitted.width,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * size + left);
+  return image;
+}
+
+std::optional<IconImage> Decode(const std::string& bytes, int size) {
+  if (bytes.empty() || bytes.size() > kMostIconBytes || size <= 0 || size > kMostIconPixels)
+    return std::nullopt;
+  Com<IWICImagingFactory> factory;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IWICImagingFactory, factory.out_void())))
+    return std::nullopt;
+  Com<IWICStream> stream;
+  Com<IWICBitmapDecoder> decoder;
+  if (!OpenDecoder(factory.get(), bytes, stream, decoder)) return std::nullopt;
+  Com<IWICBitmapFrameDecode> frame;
+  PixelSize frame_size;
+  if (!ChooseFrame(decoder.get(), size, frame, frame_size)) return std::nullopt;
+  return Render(factory.get(), frame.get(), frame_size, size);
+}
+
+}  // namespace
+
+std::optional<IconImage> DecodeIcon(const std::string& bytes, int size) {
+  try {
+    return Decode(bytes, size);
+  } catch (...) {
+    return std::nullopt;  // out of memory
+  }
+}
+
+}  // namespace querlo::icons
