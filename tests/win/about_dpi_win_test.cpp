@@ -32,6 +32,8 @@ class NoTrayWindow : public TrayWindow {
   void Hide() override {}
   WindowHandle ActiveWindow() const override { return 0; }
   std::optional<MenuItem> PopupMenu(const MenuState&) override { return std::nullopt; }
+  void StartTimer(int) override {}
+  void StopTimer() override {}
 };
 
 // What the box shows after the change, one line a difference from its figures at 144.
