@@ -83,6 +83,22 @@ if [ "$qemu_new" -eq 1 ]; then
 fi
 [ "$want32" -eq 1 ] || exit 0
 
+# --- Marlett, for the caption buttons that Wine draws itself ----------------------------------
+# The rig has no window manager, so Wine frames its windows and draws the caption buttons with
+# its own Marlett. Only that font is taken out of fonts-wine: installing the package would also
+# give Wine its own interface fonts, and every window the stages measure would change its look.
+rig_marlett=/usr/local/share/querlo-rig/marlett.ttf
+if [ ! -f "$rig_marlett" ] && [ ! -f /usr/share/wine/fonts/marlett.ttf ]; then
+  say "taking Marlett out of fonts-wine"
+  scratch=$(mktemp -d)
+  chmod 755 "$scratch" # apt-get download writes as the _apt user where it can
+  (cd "$scratch" && apt_get download -qq fonts-wine >/dev/null 2>&1) &&
+    dpkg-deb -x "$scratch"/fonts-wine_*.deb "$scratch/unpacked" &&
+    $sudo install -D -m 644 "$scratch/unpacked/usr/share/wine/fonts/marlett.ttf" "$rig_marlett" ||
+    say "no Marlett: the caption buttons that Wine draws show letters"
+  rm -rf "$scratch"
+fi
+
 # --- binfmt_misc: i386 programs to qemu-i386 -------------------------------------------------
 # The F flag opens qemu when the entry is made, so it works in any mount namespace; it also means
 # that an entry made before qemu was upgraded still runs the old binary: such an entry is made

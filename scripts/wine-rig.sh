@@ -162,10 +162,14 @@ rig_run() {
 }
 
 # Bare Xvfb has no window manager: Wine then paints the frames and captions itself, as Windows
-# does, and needs its Marlett font in the prefix for the caption buttons.
+# does, and needs its Marlett font in the prefix for the caption buttons (scripts/install-deps.sh
+# takes it out of fonts-wine where the package is not installed).
 rig_paint_frames() {
   "$RIG_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+  local font
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/local/share/querlo-rig/marlett.ttf; do
+    [ -f "$font" ] && cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/" && break
+  done
   return 0
 }
 
