@@ -186,9 +186,11 @@ check "nothing was searched" "$(grep -c . "$log")" "$starts_before"
 # leaves the message in its queue, to be searched once it goes on; Wine's server withdraws a
 # sent message not yet received at the time-out, so here nothing is searched later, and only
 # what the start says is checked. The process that runs querlo.exe is not the one spawned
-# (Wine's start.exe): it is found by the rig's own path to the program.
+# (Wine's start.exe): it is found by the rig's own path to the program, in Windows' form. Wine
+# gives that process a command line of its own: the path, then NULs where the loader's words
+# were (which pgrep shows as blanks), and no "wine" in front.
 echo "--- a running Querlo that does not answer: status 2, and the terms may still be searched"
-running=$(pgrep -f "wine Z:${RIG_DIR//\//\\\\}\\\\app\\\\querlo.exe\$")
+running=$(pgrep -f "Z:${RIG_DIR//\//\\\\}\\\\app\\\\querlo.exe( |\$)")
 if [ "$(printf '%s\n' "$running" | grep -c .)" -ne 1 ]; then
   fail "one process runs this rig's querlo.exe (saw '$running')"
 else
