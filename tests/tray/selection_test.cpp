@@ -279,6 +279,7 @@ TEST(TerminalsTest, ByClassOrProgramAndTheUsersList) {
       {"MobaXterm portable", {"Other", "MobaXterm_Personal_23.2.exe", false}, "", true},
       {"Alacritty", {"Window Class", "alacritty.exe", false}, "", true},
       {"WezTerm", {"Other", "wezterm-gui.exe", false}, "", true},
+      {"WezTerm by its class", {"org.wezfurlong.wezterm", "", false}, "", true},
       {"SecureCRT", {"Other", "SecureCRT.exe", false}, "", true},
       {"Xshell", {"Other", "Xshell.exe", false}, "", true},
       {"not a name that starts like one", {"PuTTYgen", "puttygen.exe", false}, "", false},
