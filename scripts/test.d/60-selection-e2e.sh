@@ -2,9 +2,10 @@
 # The selection hotkey and terms from the command line, end to end under Wine, on querlo.exe
 # from the release archive: a window of tests/e2e/selection's driver holds selected text in the
 # front, xdotool presses Ctrl+Alt+Shift+Space, and the bar must show the terms while the
-# clipboard holds what it held before; then nothing selected, and a window of the console's
-# class, a program on the user's no-copy list, and Keep On Top off. Then `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the
-# history; refused while its About box is up), and a first start with terms.
+# clipboard holds what it held before, with Keep On Top on; then nothing selected, a window of
+# the console's class, a program on the user's no-copy list, and Keep On Top off. Then
+# `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the history;
+# refused while its About box is up), and a first start with terms.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
