@@ -20,8 +20,6 @@ tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 selection_driver=$build/tests/e2e/selection/querlo_selection_driver.exe
 zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
   { echo "60-selection-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
-unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
-exe=$build/release/querlo.exe
 
 rig_start || exit 1
 rig_paint_frames
@@ -40,7 +38,8 @@ required() {
 
 app=$RIG_DIR/app
 mkdir -p "$app"
-cp "$exe" "$app/querlo.exe"
+# Into this run's own folder: a second run at once (the soaks) unpacks the same archive.
+unzip -q -o -d "$app" "$zip_path" querlo.exe || exit 1
 cp data/Main.txt "$app/Main.txt"
 app_exe=$app/querlo.exe
 
