@@ -20,7 +20,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cm
 cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target querlo querlo-links
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/querlo-dist.XXXXXX")
-trap 'rm -rf "$stage"' EXIT
+partial=dist/.$zip_name.$$
+trap 'rm -rf "$stage" "$partial"' EXIT
 i686-w64-mingw32-strip -o "$stage/querlo.exe" "$build/src/tray/querlo.exe"
 i686-w64-mingw32-strip -o "$stage/querlo-links.exe" "$build/src/cli/querlo-links.exe"
 
@@ -52,8 +53,10 @@ pandoc --from gfm --to html5 --standalone --toc --toc-depth 3 \
   "$stage/guide.md" | sed 's/\r$//; s/$/\r/' >"$stage/querlo.html"
 sed "s/@VERSION@/$version/; s/\r$//; s/$/\r/" data/guide/README.txt >"$stage/README.txt"
 
+# Made under a name of its own and renamed into place: stages run at once (two soaks) each make
+# the archive, and one must never find it removed, or half written, by another.
 mkdir -p dist
-rm -f "dist/$zip_name"
-(cd "$stage" && zip -q -X "$OLDPWD/dist/$zip_name" querlo.exe querlo-links.exe Main.txt querlo.html \
+(cd "$stage" && zip -q -X "$OLDPWD/$partial" querlo.exe querlo-links.exe Main.txt querlo.html \
   README.txt)
+mv -f "$partial" "dist/$zip_name"
 echo "dist/$zip_name"

@@ -2,9 +2,10 @@
 # The selection hotkey and terms from the command line, end to end under Wine, on querlo.exe
 # from the release archive: a window of tests/e2e/selection's driver holds selected text in the
 # front, xdotool presses Ctrl+Alt+Shift+Space, and the bar must show the terms while the
-# clipboard holds what it held before; then nothing selected, and a window of the console's
-# class, a program on the user's no-copy list, and Keep On Top off. Then `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the
-# history; refused while its About box is up), and a first start with terms.
+# clipboard holds what it held before, with Keep On Top on; then nothing selected, a window of
+# the console's class, a program on the user's no-copy list, and Keep On Top off. Then
+# `querlo.exe TERMS...`: handed over while Querlo runs (taken, searched, kept in the history;
+# refused while its About box is up), and a first start with terms.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
@@ -19,8 +20,6 @@ tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 selection_driver=$build/tests/e2e/selection/querlo_selection_driver.exe
 zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
   { echo "60-selection-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
-unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
-exe=$build/release/querlo.exe
 
 rig_start || exit 1
 rig_paint_frames
@@ -39,7 +38,8 @@ required() {
 
 app=$RIG_DIR/app
 mkdir -p "$app"
-cp "$exe" "$app/querlo.exe"
+# Into this run's own folder: a second run at once (the soaks) unpacks the same archive.
+unzip -q -o -d "$app" "$zip_path" querlo.exe || exit 1
 cp data/Main.txt "$app/Main.txt"
 app_exe=$app/querlo.exe
 

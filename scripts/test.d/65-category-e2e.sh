@@ -186,11 +186,19 @@ check "nothing was searched" "$(grep -c . "$log")" "$starts_before"
 # leaves the message in its queue, to be searched once it goes on; Wine's server withdraws a
 # sent message not yet received at the time-out, so here nothing is searched later, and only
 # what the start says is checked. The process that runs querlo.exe is not the one spawned
-# (Wine's start.exe): it is found by the rig's own path to the program.
+# (Wine's start.exe), and its command line is Wine's to rewrite (with or without "wine" in
+# front, NULs after it): it is the process that Wine named querlo.exe in this rig's prefix.
+rig_querlo_pids() {
+  local pid
+  for pid in $(pgrep -x querlo.exe); do
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
 echo "--- a running Querlo that does not answer: status 2, and the terms may still be searched"
-running=$(pgrep -f "wine Z:${RIG_DIR//\//\\\\}\\\\app\\\\querlo.exe\$")
+running=$(rig_querlo_pids)
 if [ "$(printf '%s\n' "$running" | grep -c .)" -ne 1 ]; then
-  fail "one process runs this rig's querlo.exe (saw '$running')"
+  fail "one process runs this rig's querlo.exe (saw '$running'; named so: $(ps -o pid=,comm=,args= \
+    -p "$(pgrep -d, -f querlo || echo 1)" | grep -F "${RIG_DIR##*/}" | tr -s ' \n' ' '))"
 else
   kill -STOP "$running"
   timeout 60 "$RIG_WINE" "$app/querlo.exe" '!w' late 2>"$RIG_DIR/late.err"

@@ -23,6 +23,7 @@ constexpr const char* kBuiltIn[] = {
     "ConEmu64.exe",
     "MobaXterm*",  // MobaXterm.exe, and the portable MobaXterm_Personal_<version>.exe
     "alacritty.exe",
+    "org.wezfurlong.wezterm",  // WezTerm's class, unless started with --class
     "wezterm-gui.exe",
     "SecureCRT.exe",
     "Xshell.exe",

@@ -9,6 +9,7 @@ namespace querlo::heap {
 namespace {
 std::size_t held = 0;
 std::size_t peak = 0;
+std::size_t limit = 0;
 // Each block carries its size in front of it.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 }  // namespace
@@ -22,10 +23,14 @@ std::size_t Peak() {
 void ResetPeak() {
   peak = held;
 }
+void SetLimit(std::size_t bytes) {
+  limit = bytes;
+}
 
 namespace {
 
 void* Allocate(std::size_t size) {
+  if (limit != 0 && (size > limit || held > limit - size)) throw std::bad_alloc();
   auto* block = static_cast<char*>(std::malloc(size + kHeader));
   if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;

@@ -10,6 +10,9 @@ namespace querlo::heap {
 std::size_t Held();
 std::size_t Peak();
 void ResetPeak();
+// From now on an allocation that would take what is held past `bytes` throws bad_alloc, as in a
+// 32-bit process whose address space is spent; 0 lifts the limit.
+void SetLimit(std::size_t bytes);
 
 // The most the allocator held while `work` ran beyond what it held before, as a multiple of
 // `size`.

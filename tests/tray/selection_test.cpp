@@ -93,11 +93,19 @@ TEST(CopySelectionTest, StepsAndWhatTheClipboardHoldsAfterwards) {
   const Calls kNothingCopied = {"WaitForKeysUp 1000", "Front",    "Save",
                                 "SequenceNumber",     "SendCopy", "WaitForChange 500"};
   const Calls kTerminal = {"WaitForKeysUp 1000", "Front", "ReadText"};
-  const FrontWindow kEdit{"Edit", "notepad.exe", false};
+  // The window in front as plain values: GCC 12 at -O3 loses track of a std::string nested two
+  // aggregates deep in a table of this size and warns, falsely, that it may be used
+  // uninitialized.
+  struct Front {
+    const char* window_class;
+    const char* image_name;
+    bool own;
+  };
+  const Front kEdit{"Edit", "notepad.exe", false};
   enum class Clipboard { kFree, kHeld, kTooLarge };
   const struct Case {
     const char* name;
-    FrontWindow front;
+    Front front;
     std::optional<std::string> selection;
     Clipboard clipboard;
     std::optional<std::string> terms;
@@ -152,7 +160,7 @@ TEST(CopySelectionTest, StepsAndWhatTheClipboardHoldsAfterwards) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeClipboard clipboard;
-    clipboard.front = c.front;
+    clipboard.front = FrontWindow{c.front.window_class, c.front.image_name, c.front.own};
     clipboard.selection = c.selection;
     clipboard.can_open = c.clipboard != Clipboard::kHeld;
     clipboard.too_large = c.clipboard == Clipboard::kTooLarge;
@@ -271,6 +279,7 @@ TEST(TerminalsTest, ByClassOrProgramAndTheUsersList) {
       {"MobaXterm portable", {"Other", "MobaXterm_Personal_23.2.exe", false}, "", true},
       {"Alacritty", {"Window Class", "alacritty.exe", false}, "", true},
       {"WezTerm", {"Other", "wezterm-gui.exe", false}, "", true},
+      {"WezTerm by its class", {"org.wezfurlong.wezterm", "", false}, "", true},
       {"SecureCRT", {"Other", "SecureCRT.exe", false}, "", true},
       {"Xshell", {"Other", "Xshell.exe", false}, "", true},
       {"not a name that starts like one", {"PuTTYgen", "puttygen.exe", false}, "", false},

@@ -1,5 +1,6 @@
 // The selection clipboard's save and restore against the real clipboard: pictures held as
-// metafiles come back whole, and a clipboard past the save's budget is left alone.
+// metafiles come back whole, and a clipboard past the save's budget is left alone; and the
+// wait for the hotkey's keys against the real keyboard state.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -172,6 +173,26 @@ TEST_F(WinClipboard, PastTheBudgetNothingIsSaved) {
     }
     EXPECT_TRUE(IsClipboardFormatAvailable(big));
   }
+}
+
+void PressShift(bool down) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = VK_SHIFT;
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+// A key still down when the wait ends must say so: the copy would reach the window as
+// Ctrl+Shift+C, and its Ctrl-up would let go of the user's Ctrl.
+TEST(WinSelectionKeys, AKeyStillDownAtTheEndOfTheWaitIsSaid) {
+  Win32SelectionClipboard clipboard;
+  ASSERT_TRUE(clipboard.WaitForKeysUp({VK_SHIFT}, 100)) << "Shift was down before the test";
+  PressShift(true);
+  const bool up = clipboard.WaitForKeysUp({VK_CONTROL, VK_SHIFT}, 100);
+  PressShift(false);
+  EXPECT_FALSE(up);
+  EXPECT_TRUE(clipboard.WaitForKeysUp({VK_CONTROL, VK_SHIFT}, 100));
 }
 
 }  // namespace
