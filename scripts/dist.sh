@@ -5,7 +5,8 @@
 #   Main.txt          the default link file, beside the program where it looks for it
 #   querlo.html       the user's guide: the "Using Querlo", "Link files" and "querlo-links"
 #                     sections of README.md as a web page with a table of contents, made by
-#                     pandoc with the template and stylesheet of data/guide (inlined: one file)
+#                     pandoc with the template and stylesheet of data/guide, and README's
+#                     images from docs/images, all inlined: one file
 #   README.txt        a short note: what the files are, how to start, where the guide is
 # All text files with Windows line ends. Build directory: build/dist-win32 (QUERLO_DIST_BUILD).
 set -euo pipefail
@@ -46,14 +47,18 @@ done
   cat data/guide/guide.css
   echo '</style>'
 } >"$stage/style.html"
-pandoc --from gfm --to html5 --standalone --toc --toc-depth 3 \
+# --self-contained puts README's images (docs/images, found from here) into the page as data:
+# addresses, so that the page has no link to a file the zip does not hold.
+pandoc --from gfm --to html5 --standalone --self-contained --resource-path . --toc --toc-depth 3 \
   --template data/guide/template.html --include-in-header "$stage/style.html" \
   --metadata title="Querlo $version" --metadata pagetitle="Querlo $version: user's guide" \
   "$stage/guide.md" | sed 's/\r$//; s/$/\r/' >"$stage/querlo.html"
 sed "s/@VERSION@/$version/; s/\r$//; s/$/\r/" data/guide/README.txt >"$stage/README.txt"
 
+# Made beside it and renamed over it: a stage that unpacks the archive while another one builds
+# it again (soaks side by side) finds the whole old one or the whole new one.
 mkdir -p dist
-rm -f "dist/$zip_name"
-(cd "$stage" && zip -q -X "$OLDPWD/dist/$zip_name" querlo.exe querlo-links.exe Main.txt querlo.html \
-  README.txt)
+(cd "$stage" && zip -q -X archive.zip querlo.exe querlo-links.exe Main.txt querlo.html README.txt)
+mv -f "$stage/archive.zip" "dist/$zip_name.$$"
+mv -f "dist/$zip_name.$$" "dist/$zip_name"
 echo "dist/$zip_name"
