@@ -19,7 +19,6 @@ settings_driver=$build/tests/e2e/settings/querlo_settings_driver.exe
 tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
   { echo "70-settings-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
-unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
 
 rig_start || exit 1
 rig_paint_frames
@@ -105,7 +104,8 @@ closed() {
 # Where README suggests unpacking the zip, so that the screenshot shows the path a user would.
 app=$WINEPREFIX/drive_c/Programs/Querlo
 mkdir -p "$app"
-cp "$build/release/querlo.exe" "$app/querlo.exe"
+# Into the run's own prefix: a soak's runs side by side would share a copy in the build.
+unzip -q -o -d "$app" "$zip_path" querlo.exe || exit 1
 cp data/Main.txt "$app/Main.txt"
 program=$("$RIG_WINE" winepath -w "$app/querlo.exe" 2>/dev/null | tr -d '\r')
 start_querlo() {
