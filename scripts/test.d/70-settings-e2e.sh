@@ -19,7 +19,6 @@ settings_driver=$build/tests/e2e/settings/querlo_settings_driver.exe
 tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] ||
   { echo "70-settings-e2e: scripts/dist.sh did not make the archive" >&2; exit 1; }
-unzip -q -o -d "$build/release" "$zip_path" querlo.exe || exit 1
 
 rig_start || exit 1
 rig_paint_frames
@@ -92,10 +91,21 @@ record() { # FIELD XDOTOOL-KEYS SHOWN
 open_settings() {
   settings command 115 -- expect window shown -- expect focus hotkey
 }
+# The window is hidden well before the tray has put the hotkeys back: Wine, with no window
+# manager, waits about two seconds in EndDialog for the hidden window's withdrawal, and a hotkey
+# pressed meanwhile is no hotkey at all. The tray takes a command again only once Settings has
+# returned, with what OK accepted applied and the hotkeys registered: Hide is one that changes
+# nothing a step after it looks at.
+closed() {
+  settings expect window absent
+  tray command hide
+}
 
-app=$RIG_DIR/app
+# Where README suggests unpacking the zip, so that the screenshot shows the path a user would.
+app=$WINEPREFIX/drive_c/Programs/Querlo
 mkdir -p "$app"
-cp "$build/release/querlo.exe" "$app/querlo.exe"
+# Into the run's own prefix: a soak's runs side by side would share a copy in the build.
+unzip -q -o -d "$app" "$zip_path" querlo.exe || exit 1
 cp data/Main.txt "$app/Main.txt"
 program=$("$RIG_WINE" winepath -w "$app/querlo.exe" 2>/dev/null | tr -d '\r')
 start_querlo() {
@@ -118,7 +128,7 @@ settings expect window shown -- expect focus hotkey -- \
   expect text link "$("$RIG_WINE" winepath -w "$app/Main.txt" 2>/dev/null | tr -d '\r')"
 shot window
 keys Escape
-settings expect window absent
+closed
 check "Cancel writes nothing" "$(reg_count System)" "0"
 press_hotkey ctrl+alt+space
 tray expect bar visible
@@ -131,7 +141,7 @@ click history
 click start
 settings expect checked history 0 -- expect checked start 1
 keys Escape
-settings expect window absent
+closed
 check "nothing written" "$(reg_count System)" "0"
 check "no Run value" "$(startup_value "$run_key")" ""
 press_hotkey ctrl+alt+space
@@ -141,14 +151,14 @@ echo "--- command 115 while the window is open brings it to the front"
 open_settings
 settings command 115 -- expect window front
 keys Escape
-settings expect window absent
+closed
 
 echo "--- a new hotkey recorded with real keys is in force after OK, the old one is not"
 tray command hide -- expect bar hidden
 open_settings
 record hotkey ctrl+alt+q Ctrl+Alt+Q
 keys Return # Enter is OK
-settings expect window absent
+closed
 expect_value "System/hotkey written as people write it" reg_value System hotkey "Ctrl+Alt+Q"
 check "the selection hotkey is left alone" "$(reg_value System selection-hotkey)" ""
 # Had the old one still worked, it would show the bar and the new one would hide it again.
@@ -170,7 +180,7 @@ settings expect window shown -- \
   expect focus selection
 shot refused
 keys Escape
-settings expect window absent
+closed
 check "nothing written" "$(reg_value System selection-hotkey)" ""
 
 echo "--- a hotkey held by another program: the line names it, nothing is applied"
@@ -191,7 +201,7 @@ keys Return
 settings expect window shown -- \
   expect text hotkey-line "Ctrl+Alt+W is in use by another program." -- expect focus hotkey
 keys Escape
-settings expect window absent
+closed
 check "the hotkey stays" "$(reg_value System hotkey)" "Ctrl+Alt+Q"
 check "suggestions stay off" "$(reg_value System suggest)" ""
 kill "$holder_pid" 2>/dev/null
@@ -210,14 +220,14 @@ settings expect checked start 0
 keys Tab alt+i # the box by its access key
 settings expect checked start 1 -- expect recorded hotkey Ctrl+Alt+Q
 keys Return
-settings expect window absent
+closed
 expect_value "the Run value is the program's quoted path" startup_value "$run_key" "\"$program\""
 expect_value "StartupApproved says enabled" startup_value "$approved_key" "020000000000000000000000"
 open_settings
 settings expect checked start 1
 click start
 keys Return
-settings expect window absent
+closed
 expect_value "the Run value is removed" startup_value "$run_key" ""
 expect_value "the StartupApproved value is removed" startup_value "$approved_key" ""
 "$RIG_WINE" reg add "$run_key" /v Querlo /d '"C:\Old\querlo.exe"' /f >/dev/null 2>&1
@@ -226,7 +236,7 @@ settings expect checked start 0 -- \
   expect text start-line 'Now starting at sign-in: C:\Old\querlo.exe'
 shot another-copy
 keys Escape
-settings expect window absent
+closed
 check "another copy's entry stays" "$(startup_value "$run_key")" '"C:\Old\querlo.exe"'
 "$RIG_WINE" reg delete "$run_key" /v Querlo /f >/dev/null 2>&1
 
@@ -249,7 +259,7 @@ open_settings
 click history
 settings expect checked history 0
 keys Return
-settings expect window absent
+closed
 expect_value "System/keep-history" reg_value System keep-history "False"
 tray command hide -- expect bar hidden
 search "!w after"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_dpi_win.h"
+#include "platform/twips_win.h"
 #include "platform/ui_win.h"
 #include "res/settings_ids.h"
 
@@ -32,7 +34,7 @@ class SettingsDialog {
 
  private:
   void Init(HWND window);
-  INT_PTR Route(UINT message, WPARAM wparam);
+  INT_PTR Route(UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(int id, int code);
   void OnOk();
   void OnNoneClicked(std::size_t field);
@@ -52,6 +54,7 @@ class SettingsDialog {
   std::array<std::string, 2> kept_;
   std::string link_file_;
   std::vector<HWND> disabled_;
+  DialogDpi dpi_;
 };
 
 INT_PTR CALLBACK SettingsDialog::Procedure(HWND window, UINT message, WPARAM wparam,
@@ -64,11 +67,12 @@ INT_PTR CALLBACK SettingsDialog::Procedure(HWND window, UINT message, WPARAM wpa
     });
   }
   auto* self = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-  return self != nullptr ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam); })
-                         : FALSE;
+  return self != nullptr
+             ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam, lparam); })
+             : FALSE;
 }
 
-INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam) {
+INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -76,6 +80,9 @@ INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam) {
     case WM_SETCURSOR:
       if (!ShowWaitCursorIfOn()) return FALSE;
       SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case kDpiChangedMessage:
+      dpi_.Change(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return TRUE;
     default:
       return FALSE;
@@ -85,6 +92,7 @@ INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam) {
 void SettingsDialog::Init(HWND window) {
   hwnd_ = window;
   open_ = window;
+  dpi_.Capture(hwnd_);
   DisableOthers();
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon_));
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(icon_));

@@ -2,6 +2,7 @@
 // StartupApproved values, and what OK applies (and Cancel does not) once the window closes.
 #include "tray/settings_controller.h"
 
+#include "tray/tray_menu.h"
 #include "tray_fakes.h"
 
 namespace querlo::tray_test {
@@ -267,6 +268,7 @@ TEST_F(SettingsTest, CancelChangesNothing) {
 }
 
 TEST_F(SettingsTest, TheStartBoxWritesOnlyWhenItChanges) {
+  EXPECT_TRUE(startup.writes.empty()) << "a start adds no start-up entry by itself";
   startup.values = {"\"C:\\Program Files\\Querlo\\querlo.exe\"", kDisabled};
   OpenSettings([](SettingsForm& form) {
     EXPECT_FALSE(form.start_at_sign_in);
@@ -301,6 +303,12 @@ TEST_F(SettingsTest, AnotherCopyAtSignInIsNamedUnderTheBox) {
 
 TEST_F(SettingsTest, AStoredHotkeyTheRecorderCannotShowIsKept) {
   settings.values[{"System", "selection-hotkey"}] = "win+shift+q";
+  settings_box.on_open = [](SettingsController& controller) {
+    EXPECT_EQ(controller.Notes().hotkeys[0], "");
+    EXPECT_EQ(controller.Notes().hotkeys[1],
+              "Kept: Shift+Win+Q (not shown here; press keys to change it)");
+  };
+  Choose(MenuItem::Settings);
   OpenSettings([](SettingsForm& form) {
     EXPECT_EQ(form.hotkeys[1].recorded, 0u);
     EXPECT_EQ(form.hotkeys[1].kept, "Shift+Win+Q");
@@ -323,6 +331,32 @@ TEST_F(SettingsTest, HistoryOffKeepsNothingNewAndOffersNone) {
   reloaded.Load();
   EXPECT_FALSE(reloaded.Keep());
   EXPECT_EQ(reloaded.Entries(), (std::vector<std::string>{"kept before"}));
+}
+
+// The button acts at once, as the menu's Clear Search History, and Cancel does not undo it.
+TEST_F(SettingsTest, ClearHistoryForgetsAtOnceEvenWhenCancelled) {
+  history.Add("kept before");
+  // The button, then Cancel: the window closes with nothing accepted.
+  settings_box.on_open = [&](SettingsController& controller) {
+    controller.ClearHistory();
+    EXPECT_TRUE(history.Entries().empty());
+  };
+  Choose(MenuItem::Settings);
+  EXPECT_TRUE(history.Keep());
+  SearchHistory reloaded(settings);
+  reloaded.Load();
+  EXPECT_TRUE(reloaded.Entries().empty()) << "cleared in the store too";
+}
+
+// Scripts send 115; the menu shows it as "Settings..." (N its access key) just above About.
+TEST(SettingsMenuTest, Command115RightAboveAbout) {
+  ASSERT_EQ(MenuItemOfCommand(115), MenuItem::Settings);
+  for (std::size_t i = 0; i < kMenuItems.size(); ++i) {
+    if (kMenuItems[i].item != MenuItem::Settings) continue;
+    EXPECT_STREQ(kMenuItems[i].caption, "Setti&ngs...");
+    ASSERT_LT(i + 1, kMenuItems.size());
+    EXPECT_EQ(kMenuItems[i + 1].item, MenuItem::About);
+  }
 }
 
 TEST_F(SettingsTest, WhileOpenTheTrayIsBusyAndASecondOpeningBringsItForward) {

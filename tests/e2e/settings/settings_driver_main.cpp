@@ -157,7 +157,10 @@ void Command(unsigned id) {
     for (; waited < e2e::kStateWaitMs; waited += 20) {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if ((answer.given && answer.result != 0) || Windows().size() > open) {
+      // Windows() reads the windows' captions, and the answer may come in while it waits for
+      // them: it is looked at after, or a command taken would count as dropped.
+      const bool opened = Windows().size() > open;
+      if ((answer.given && answer.result != 0) || opened) {
         Check(true, "the tray takes the command " + std::to_string(id));
         return;
       }
