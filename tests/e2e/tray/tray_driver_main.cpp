@@ -475,6 +475,7 @@ void ExpectMenuDrawn(const std::string& states) {
                                           nullptr,
                                           L"Clear Search History",
                                           L"Suggest While Typing",
+                                          L"Show Engine Icons",
                                           nullptr,
                                           L"Settings...",
                                           L"About",
