@@ -38,13 +38,14 @@ for program in querlo.exe:'Windows GUI' querlo-links.exe:'Windows CUI'; do
   check "${program%%:*} imports Windows' own DLLs only" "$foreign" ""
 done
 # The guide: README's three sections as chapters, each in the table of contents, and a page of
-# one file (its stylesheet inlined); README.txt a short note that points to it.
+# one file (its stylesheet inlined, its pictures data: addresses); README.txt a short note that
+# points to it.
 for section in using-querlo link-files querlo-links; do
   grep -q "<h2 id=\"$section\">" "$unpacked/querlo.html" || fail "querlo.html has no chapter $section"
   grep -q "<a href=\"#$section\">" "$unpacked/querlo.html" ||
     fail "querlo.html's contents do not list $section"
 done
-grep -q '<style>' "$unpacked/querlo.html" && ! grep -Eq '<link|<script|src=' "$unpacked/querlo.html" ||
+grep -q '<style>' "$unpacked/querlo.html" && ! grep -Pq '<link|<script|src="(?!data:)' "$unpacked/querlo.html" ||
   fail "querlo.html is not a page of one file with its stylesheet inlined"
 check "querlo.html has CR LF line ends only" "$(grep -c $'\r$' "$unpacked/querlo.html")" \
   "$(wc -l <"$unpacked/querlo.html")"
