@@ -254,7 +254,7 @@ void CheckRow(const Windows& bar, int row, const std::string& what,
     detail = describe(shot, square);
     return false;
   });
-  Check(seen, what, detail);
+  Check(seen, what, seen ? "" : detail);
 }
 
 void CheckIcon(const Windows& bar, int row, COLORREF colour) {
@@ -331,7 +331,7 @@ void CheckGlobe(const Windows& bar, int row, int other, const std::vector<COLORR
              " pixels differ from row " + std::to_string(other) + "'s drawing";
     return false;
   });
-  Check(seen, what, detail);
+  Check(seen, what, seen ? "" : detail);
 }
 
 void PrintRect(HWND window) {
