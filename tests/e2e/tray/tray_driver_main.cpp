@@ -140,8 +140,9 @@ UINT MenuId(const std::string& name) {
   static const struct {
     const char* name;
     UINT id;
-  } kIds[] = {{"open", 100}, {"edit", 101}, {"boxed", 103}, {"horizontal", 104}, {"ontop", 105},
-              {"show", 107}, {"hide", 108}, {"help", 110},  {"about", 111},      {"exit", 112}};
+  } kIds[] = {{"open", 100},  {"edit", 101}, {"boxed", 103}, {"horizontal", 104},
+              {"ontop", 105}, {"show", 107}, {"hide", 108},  {"help", 110},
+              {"about", 111}, {"exit", 112}, {"icons", 116}};
   for (const auto& entry : kIds)
     if (name == entry.name) return entry.id;
   return 0;
