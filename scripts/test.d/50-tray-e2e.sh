@@ -148,6 +148,9 @@ drive expect bar absent
   fail "no icon in the notification area"
 check "nothing is written at start-up" "$(reg_keys)" "0"
 shot started
+# The shipped engines' hosts are not this machine's: their icons are not asked for.
+drive command icons
+expect_reg System icons False
 
 echo "--- a second instance ends at once and leaves the first alone"
 # One that did not see the first would stay in the notification area: the bound tells them
@@ -195,7 +198,7 @@ echo "--- the popup menu (a real right click) and Display Boxed from it by keybo
 click_icon 3
 drive expect menu open
 # As drawn: one letter an entry (n an item, c checked, g greyed, - a separator).
-drive expect menu-drawn nn-ncc-nn-n-nnc-nnn
+drive expect menu-drawn nn-ncc-nn-n-nnn-nnn
 shot menu
 xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
 drive expect menu closed -- expect bar visible
@@ -206,7 +209,7 @@ horizontal_top=$(reg_value Horizontal top)
 check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
 shot boxed
 click_icon 3
-drive expect menu-drawn nn-cnc-nn-n-nnc-nnn # the marks follow the layout
+drive expect menu-drawn nn-cnc-nn-n-nnn-nnn # the marks follow the layout
 xdotool key Escape
 drive expect menu closed
 
@@ -219,11 +222,11 @@ expect_reg System window horizontal
 drive command ontop -- expect bar topmost 0 -- expect bar visible
 expect_reg System ontop False
 click_icon 3
-drive expect menu-drawn nn-ncn-nn-n-nnc-nnn # Display Horizontal and Keep On Top off, as chosen
+drive expect menu-drawn nn-ncn-nn-n-nnn-nnn # Display Horizontal and Keep On Top off, as chosen
 xdotool key h # Hide by its access key
 drive expect menu closed -- expect bar hidden
 click_icon 3
-drive expect menu-drawn nn-ncn-ng-n-nnc-nnn # Hide greyed while the bar is hidden
+drive expect menu-drawn nn-ncn-ng-n-nnn-nnn # Hide greyed while the bar is hidden
 shot menu-hidden
 xdotool key s # Show by its access key
 drive expect menu closed -- expect bar visible

@@ -17,8 +17,7 @@ constexpr int kListPixels = 240;
 
 }  // namespace
 
-std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services,
-                                             icons::IconBook* book) {
+std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services, icons::IconBook* book) {
   std::shared_ptr<BarWindow> window(new BarWindow());
   window->book_ = book;
   if (!window->CreateControls()) return nullptr;

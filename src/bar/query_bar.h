@@ -65,7 +65,7 @@ struct BarServices {
   SearchHistory& history;                      // the process's, shared with the tray
   const DefaultBrowser& browser;               // for private windows
   const suggest::SuggestTable& suggest_table;  // the engines' suggestion addresses
-  icons::EngineIcons* icons = nullptr;               // the engines' icons; null: none is looked up
+  icons::EngineIcons* icons = nullptr;         // the engines' icons; null: none is looked up
 };
 
 class QueryBar {

@@ -23,9 +23,7 @@ enum class RowIconKind {
 struct RowIcon {
   RowIconKind kind = RowIconKind::kNone;
   std::string stem;
-  bool operator==(const RowIcon& other) const {
-    return kind == other.kind && stem == other.stem;
-  }
+  bool operator==(const RowIcon& other) const { return kind == other.kind && stem == other.stem; }
 };
 
 class RowIcons {

@@ -48,7 +48,7 @@ void Blend(HDC dc, HBITMAP bitmap, int size, const RECT& box) {
   const HGDIOBJ old = SelectObject(source, bitmap);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   GdiAlphaBlend(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, source, 0, 0,
-             size, size, blend);
+                size, size, blend);
   SelectObject(source, old);
   DeleteDC(source);
 }
@@ -78,8 +78,8 @@ IconBook::IconBook(HINSTANCE instance, std::string own_folder, std::string cache
   window_class.hInstance = instance;
   window_class.lpszClassName = kWindowClass;
   RegisterClassA(&window_class);  // fails harmlessly for a second book
-  window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                            nullptr);
+  window_ =
+      CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   if (window_ != nullptr)
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -113,14 +113,14 @@ void IconBook::StartPool() {
   const std::shared_ptr<FolderIconStore> store = store_;
   const IconGet get = get_;
   auto fetch = [store, get](const IconOrigin& origin, suggest::FetchCancel& cancel) {
-    return FetchIcon(*store, origin, [&](const std::string& address,
-                                         const suggest::FetchLimits& limits) {
-      return get ? get(address, limits) : WinHttpGet(address, limits, cancel);
-    });
+    return FetchIcon(*store, origin,
+                     [&](const std::string& address, const suggest::FetchLimits& limits) {
+                       return get ? get(address, limits) : WinHttpGet(address, limits, cancel);
+                     });
   };
   HWND window = window_;
-  pool_ = std::make_unique<IconFetchPool>(std::move(fetch),
-                                          [window] { PostMessageA(window, kArrivedMessage, 0, 0); });
+  pool_ = std::make_unique<IconFetchPool>(
+      std::move(fetch), [window] { PostMessageA(window, kArrivedMessage, 0, 0); });
 }
 
 // Each host is looked up once while the program runs; a fetch's outcome updates it.
@@ -198,8 +198,8 @@ void IconBook::DrawFolder(HDC dc, const RECT& box) {
 HICON IconBook::OwnIcon(int id, int size) {
   HICON& icon = own_icons_[{id, size}];
   if (icon == nullptr)
-    icon = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size,
-                                         LR_DEFAULTCOLOR));
+    icon = static_cast<HICON>(
+        LoadImageA(instance_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
   return icon;
 }
 

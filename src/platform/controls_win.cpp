@@ -247,11 +247,10 @@ LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM w
 bool Win32List::Create(HWND parent, int id, const TwipsPlace& place, HFONT font,
                        int list_pixels_at_96) {
   list_pixels_at_96_ = list_pixels_at_96;
-  HWND window =
-      CreateChild(parent, "COMBOBOX", "",
-                  WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS |
-                      CBS_OWNERDRAWFIXED,
-                  0, id, place, PixelsAtDpi(list_pixels_at_96, DrawingDpi(parent)), font);
+  HWND window = CreateChild(
+      parent, "COMBOBOX", "",
+      WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED,
+      0, id, place, PixelsAtDpi(list_pixels_at_96, DrawingDpi(parent)), font);
   if (window == nullptr) return false;
   Attach(window);
   MeasureRows();

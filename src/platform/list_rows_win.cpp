@@ -101,10 +101,10 @@ bool Win32List::DrawItem(const DRAWITEMSTRUCT& item) {
   if (has_row) {
     const SelectedFont font(dc, FontOf(hwnd()));
     const int mode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF colour = SetTextColor(
-        dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
-                        : selected                      ? COLOR_HIGHLIGHTTEXT
-                                                        : COLOR_WINDOWTEXT));
+    const COLORREF colour =
+        SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                     : selected                      ? COLOR_HIGHLIGHTTEXT
+                                                                     : COLOR_WINDOWTEXT));
     const std::wstring text = RowText(hwnd(), item.itemID);
     RECT place = {left, row.top, row.right, row.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,

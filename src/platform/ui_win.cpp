@@ -142,7 +142,8 @@ int Win32Ui::ScreenHeight() const {
 
 void Win32Ui::EndProgram() {
   const std::function<void()> stop = std::exchange(before_end, nullptr);
-  if (stop) Guarded(false, [&] {
+  if (stop)
+    Guarded(false, [&] {
       stop();
       return true;
     });
