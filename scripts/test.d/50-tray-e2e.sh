@@ -148,9 +148,6 @@ drive expect bar absent
   fail "no icon in the notification area"
 check "nothing is written at start-up" "$(reg_keys)" "0"
 shot started
-# The shipped engines' hosts are not this machine's: their icons are not asked for.
-drive command icons
-expect_reg System icons False
 
 echo "--- a second instance ends at once and leaves the first alone"
 # One that did not see the first would stay in the notification area: the bound tells them
@@ -177,6 +174,10 @@ drive expect bar visible
 echo "--- the same through the callback message"
 drive notify 513 -- expect bar hidden -- notify 513 -- expect bar visible -- notify 512 -- \
   notify 514 -- expect bar visible
+
+echo "--- Show Engine Icons off (command 116): the shipped engines' hosts are not this machine's"
+drive command icons -- expect bar visible
+expect_reg System icons False
 
 echo "--- a search: a category, an engine, terms, GO (real input)"
 point_at combo
@@ -462,7 +463,7 @@ if [ -f "$zip_path" ]; then
   grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
     pass "querlo.exe is a 32-bit Windows GUI program" || fail "querlo.exe is not a PE32 GUI program"
   foreign=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' |
-    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|winhttp)\.dll$')
+    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|ole32|winhttp)\.dll$')
   check "querlo.exe imports Windows' own DLLs only" "$foreign" ""
 else
   fail "scripts/dist.sh did not make the archive"

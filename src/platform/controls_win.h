@@ -174,6 +174,7 @@ class Win32List : public Win32Widget<ListControl> {
   // handler that lets pending events run would otherwise run the press's release before the
   // list has taken the mouse for it, and the list would keep the mouse captured.
   void RaiseAfterPress(std::function<void()> event);
+
   // Whether icons show (rows_have_icons), or their rows' height changed: measured again, drawn
   // again.
   void RowIconsChanged() override;
@@ -188,6 +189,7 @@ class Win32List : public Win32Widget<ListControl> {
   std::function<bool()> rows_have_icons;
   // Draws the icon of row `index` (the closed field's: the selected row's) into `box`.
   std::function<void(HDC dc, int index, const RECT& box)> draw_icon;
+
   std::function<void(int key)> on_key_down;  // before the list acts on the key
   std::function<void(int key)> on_key_up;    // after it
   // The window that took the focus at the last WM_KILLFOCUS (null: another thread's), for
