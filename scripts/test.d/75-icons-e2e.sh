@@ -44,9 +44,11 @@ mkdir -p "$app/icons"
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
 shot() { import -window root "$shots/icons-$1.png" && echo "screenshot $shots/icons-$1.png"; }
-tray() { driver_exe=$tray_driver drive "$@"; }
-bar() { driver_exe=$bar_driver drive "$@"; }
-icons() { driver_exe=$icons_driver drive "$@"; }
+# A driver that ends without a word of its own met an error of Wine's: Wine's errors (none in
+# a run that goes well) go with the drivers' output.
+tray() { WINEDEBUG=-all,err+all driver_exe=$tray_driver drive "$@"; }
+bar() { WINEDEBUG=-all,err+all driver_exe=$bar_driver drive "$@"; }
+icons() { WINEDEBUG=-all,err+all driver_exe=$icons_driver drive "$@"; }
 
 # The hosts: what each serves (a solid colour as PNG or ICO, or nothing: 404), and the colours
 # of the user's own files. Every colour is far from the others and from the list's own.
