@@ -5,7 +5,8 @@
 #   Main.txt          the default link file, beside the program where it looks for it
 #   querlo.html       the user's guide: the "Using Querlo", "Link files" and "querlo-links"
 #                     sections of README.md as a web page with a table of contents, made by
-#                     pandoc with the template and stylesheet of data/guide (inlined: one file)
+#                     pandoc with the template and stylesheet of data/guide (inlined, and the
+#                     pictures as data: addresses: one file)
 #   README.txt        a short note: what the files are, how to start, where the guide is
 # All text files with Windows line ends. Build directory: build/dist-win32 (QUERLO_DIST_BUILD).
 set -euo pipefail
@@ -47,7 +48,7 @@ done
   cat data/guide/guide.css
   echo '</style>'
 } >"$stage/style.html"
-pandoc --from gfm --to html5 --standalone --toc --toc-depth 3 \
+pandoc --from gfm --to html5 --standalone --self-contained --toc --toc-depth 3 \
   --template data/guide/template.html --include-in-header "$stage/style.html" \
   --metadata title="Querlo $version" --metadata pagetitle="Querlo $version: user's guide" \
   "$stage/guide.md" | sed 's/\r$//; s/$/\r/' >"$stage/querlo.html"

@@ -17,6 +17,7 @@ struct Globals {
   bool horizontal = false;    // gHorizontal
   bool on_top = false;        // gOnTop
   bool suggest = false;       // System/suggest: suggestions from the engine while typing
+  bool icons = true;          // System/icons: each engine's icon in the bar's list
   // How the link file was encoded when last read, kept with the file's stamp.
   links::EncodingMemo link_encoding;
 };

@@ -32,6 +32,8 @@ rig_map_keys "$typed" || exit 1
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
+# The engines' icons stay off: their hosts are not this machine's.
+reg_set System icons False
 shot() { import -window root "$shots/unicode-$1.png" && echo "screenshot $shots/unicode-$1.png"; }
 # Each driver through the shared bookkeeping: drive and ask run $driver_exe.
 bar() { driver_exe=$bar_driver drive "$@"; }

@@ -175,6 +175,10 @@ echo "--- the same through the callback message"
 drive notify 513 -- expect bar hidden -- notify 513 -- expect bar visible -- notify 512 -- \
   notify 514 -- expect bar visible
 
+echo "--- Show Engine Icons off (command 116): the shipped engines' hosts are not this machine's"
+drive command icons -- expect bar visible
+expect_reg System icons False
+
 echo "--- a search: a category, an engine, terms, GO (real input)"
 point_at combo
 xdotool click 1
@@ -195,7 +199,7 @@ echo "--- the popup menu (a real right click) and Display Boxed from it by keybo
 click_icon 3
 drive expect menu open
 # As drawn: one letter an entry (n an item, c checked, g greyed, - a separator).
-drive expect menu-drawn nn-ncc-nn-n-nn-nnn
+drive expect menu-drawn nn-ncc-nn-n-nnn-nnn
 shot menu
 xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
 drive expect menu closed -- expect bar visible
@@ -206,7 +210,7 @@ horizontal_top=$(reg_value Horizontal top)
 check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
 shot boxed
 click_icon 3
-drive expect menu-drawn nn-cnc-nn-n-nn-nnn # the marks follow the layout
+drive expect menu-drawn nn-cnc-nn-n-nnn-nnn # the marks follow the layout
 xdotool key Escape
 drive expect menu closed
 
@@ -219,11 +223,11 @@ expect_reg System window horizontal
 drive command ontop -- expect bar topmost 0 -- expect bar visible
 expect_reg System ontop False
 click_icon 3
-drive expect menu-drawn nn-ncn-nn-n-nn-nnn # Display Horizontal and Keep On Top off, as chosen
+drive expect menu-drawn nn-ncn-nn-n-nnn-nnn # Display Horizontal and Keep On Top off, as chosen
 xdotool key h # Hide by its access key
 drive expect menu closed -- expect bar hidden
 click_icon 3
-drive expect menu-drawn nn-ncn-ng-n-nn-nnn # Hide greyed while the bar is hidden
+drive expect menu-drawn nn-ncn-ng-n-nnn-nnn # Hide greyed while the bar is hidden
 shot menu-hidden
 xdotool key s # Show by its access key
 drive expect menu closed -- expect bar visible
@@ -459,7 +463,7 @@ if [ -f "$zip_path" ]; then
   grep -q 'Magic.*(PE32)' <<<"$headers" && grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" &&
     pass "querlo.exe is a 32-bit Windows GUI program" || fail "querlo.exe is not a PE32 GUI program"
   foreign=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' |
-    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|winhttp)\.dll$')
+    grep -Ev '^(kernel32|user32|gdi32|shell32|comdlg32|comctl32|advapi32|msvcrt|ole32|winhttp)\.dll$')
   check "querlo.exe imports Windows' own DLLs only" "$foreign" ""
 else
   fail "scripts/dist.sh did not make the archive"

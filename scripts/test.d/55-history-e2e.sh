@@ -27,6 +27,8 @@ rig_paint_frames
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
+# The engines' icons stay off: their hosts are not this machine's.
+reg_set System icons False
 shot() { import -window root "$shots/history-$1.png" && echo "screenshot $shots/history-$1.png"; }
 tray() { driver_exe=$tray_driver drive "$@"; }
 bar() { driver_exe=$bar_driver drive "$@"; }

@@ -26,6 +26,8 @@ rig_paint_frames
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
+# The engines' icons stay off: their hosts are not this machine's.
+reg_set System icons False
 shot() { import -window root "$shots/selection-$1.png" && echo "screenshot $shots/selection-$1.png"; }
 tray() { driver_exe=$tray_driver drive "$@"; }
 sel() { driver_exe=$selection_driver drive "$@"; }

@@ -26,6 +26,8 @@ rig_paint_frames
 
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
+# The engines' icons stay off: their hosts are not this machine's.
+reg_set System icons False
 shot() { import -window root "$shots/category-$1.png" && echo "screenshot $shots/category-$1.png"; }
 
 app=$RIG_DIR/app

@@ -124,7 +124,8 @@ xdotool key n # Settings... by its access key
 settings expect window shown -- expect focus hotkey -- \
   expect recorded hotkey Ctrl+Alt+Space -- expect checked hotkey-none 0 -- \
   expect recorded selection Ctrl+Alt+Shift+Space -- expect checked start 0 -- \
-  expect text start-line "" -- expect checked suggest 0 -- expect checked history 1 -- \
+  expect text start-line "" -- expect checked suggest 0 -- expect checked icons 1 -- \
+  expect checked history 1 -- \
   expect text link "$("$RIG_WINE" winepath -w "$app/Main.txt" 2>/dev/null | tr -d '\r')"
 shot window
 keys Escape
@@ -239,6 +240,20 @@ keys Escape
 closed
 check "another copy's entry stays" "$(startup_value "$run_key")" '"C:\Old\querlo.exe"'
 "$RIG_WINE" reg delete "$run_key" /v Querlo /f >/dev/null 2>&1
+
+echo "--- Show engine icons off by its access key, and on again: stored at OK"
+open_settings
+keys Tab alt+w
+settings expect checked icons 0
+keys Return
+settings expect window absent
+expect_value "System/icons" reg_value System icons "False"
+open_settings
+settings expect checked icons 0
+click icons
+keys Return
+settings expect window absent
+expect_value "System/icons back on" reg_value System icons "True"
 
 echo "--- Keep a history off: nothing new is kept"
 search() { # TERMS: typed into the bar and sent with Enter

@@ -99,4 +99,8 @@ void BarHost::SuggestSwitched() {
   if (const std::shared_ptr<LoadedBar> bar = bar_) bar->Controller().OnSuggestSwitched();
 }
 
+void BarHost::IconsSwitched() {
+  if (const std::shared_ptr<LoadedBar> bar = bar_) bar->Controller().OnIconsSwitched();
+}
+
 }  // namespace querlo

@@ -54,6 +54,7 @@ class BarHost : public BarService {
   void ShowSelectionNote(const std::string& note) override;
   bool SearchTerms(const std::string& terms) override;
   void SuggestSwitched() override;
+  void IconsSwitched() override;
 
  private:
   // The loaded bar, loading it first when it is not; null when it cannot be made. The caller

@@ -17,8 +17,9 @@ constexpr int kListPixels = 240;
 
 }  // namespace
 
-std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services) {
+std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services, icons::IconBook* book) {
   std::shared_ptr<BarWindow> window(new BarWindow());
+  window->book_ = book;
   if (!window->CreateControls()) return nullptr;
   BarWidgets widgets{window->form_,           window->combo1_,         window->label1_,
                      window->txt_query_,      window->btn_go_,         window->btn_d_,
@@ -26,6 +27,7 @@ std::shared_ptr<BarWindow> BarWindow::Create(const BarServices& services) {
                      *window->category_timer_};
   window->bar_ = std::make_unique<QueryBar>(widgets, services);
   window->Connect();
+  window->ConnectIcons();
   return window;
 }
 
@@ -98,6 +100,31 @@ void BarWindow::Connect() {
   };
 }
 
+// The list asks the controller which icon a row shows, and the book draws it; the book's
+// fetched icons draw the rows again as they arrive.
+void BarWindow::ConnectIcons() {
+  const std::weak_ptr<BarWindow> weak = weak_from_this();
+  combo1_.rows_have_icons = [weak] {
+    const auto self = Live(weak);
+    return self && self->book_ != nullptr && self->bar_->RowIconsShown();
+  };
+  combo1_.draw_icon = [weak](HDC dc, int index, const RECT& box) {
+    if (const auto self = Live(weak)) self->DrawRowIcon(dc, index, box);
+  };
+  if (book_ != nullptr) {
+    book_watcher_ = book_->Watch([weak] {
+      if (const auto self = Live(weak)) self->combo1_.RedrawRows();
+    });
+  }
+  combo1_.RowIconsChanged();
+}
+
+void BarWindow::DrawRowIcon(HDC dc, int index, const RECT& box) {
+  const RowIcon icon = bar_->RowIconOf(index);
+  if (icon.kind == RowIconKind::kFolder) book_->DrawFolder(dc, box);
+  if (icon.kind == RowIconKind::kEngine) book_->DrawEngine(dc, icon.stem, box);
+}
+
 std::function<void()> BarWindow::Deferred(void (QueryBar::*handler)()) {
   return Deferred([handler](QueryBar& bar) { (bar.*handler)(); });
 }
@@ -121,6 +148,7 @@ bool BarWindow::OwnsFocus(HWND window) const {
 void BarWindow::Close() {
   if (closing_) return;
   closing_ = true;
+  if (book_ != nullptr) book_->Unwatch(book_watcher_);
   RemoveDialogWindow(form_.hwnd());
   drop_down_.Destroy();
   form_.Destroy();
@@ -275,8 +303,10 @@ void BarWindow::BringForward() {
   }
 }
 
-BarFactory MakeBarWindowFactory(const BarServices& services) {
-  return [services]() -> std::shared_ptr<LoadedBar> { return BarWindow::Create(services); };
+BarFactory MakeBarWindowFactory(const BarServices& services, icons::IconBook* book) {
+  return [services, book]() -> std::shared_ptr<LoadedBar> {
+    return BarWindow::Create(services, book);
+  };
 }
 
 }  // namespace querlo

@@ -9,6 +9,7 @@
 #include "bar/drop_down_win.h"
 #include "bar/query_bar.h"
 #include "bar/terms_box_win.h"
+#include "icons/icon_book_win.h"
 #include "platform/controls_win.h"
 #include "suggest/suggest_transport_win.h"
 
@@ -31,8 +32,10 @@ constexpr UINT_PTR kCategoryTimerId = 2;
 class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindow> {
  public:
   // The window, hidden at its design place, its controls, and the controller on them; null
-  // when the window cannot be made. The services must outlive the bar.
-  static std::shared_ptr<BarWindow> Create(const BarServices& services);
+  // when the window cannot be made. The services and the book (null: no icons are drawn)
+  // must outlive the bar.
+  static std::shared_ptr<BarWindow> Create(const BarServices& services,
+                                           icons::IconBook* book = nullptr);
   ~BarWindow() override;
   BarWindow(const BarWindow&) = delete;
   BarWindow& operator=(const BarWindow&) = delete;
@@ -49,6 +52,8 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   bool CreateControls();
   bool CreateSuggestions(HWND window);
   void Connect();
+  void ConnectIcons();
+  void DrawRowIcon(HDC dc, int index, const RECT& box);
   bool Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
   bool RouteCommand(int id, int code);
   void Activate();
@@ -76,10 +81,12 @@ class BarWindow : public LoadedBar, public std::enable_shared_from_this<BarWindo
   std::unique_ptr<suggest::WinSuggestTransport> suggest_transport_;
   std::unique_ptr<suggest::WinSuggestTimer> category_timer_;
   std::unique_ptr<QueryBar> bar_;
+  icons::IconBook* book_ = nullptr;
+  int book_watcher_ = 0;
   bool closing_ = false;
 };
 
 // What the tray's BarHost builds its bars with.
-BarFactory MakeBarWindowFactory(const BarServices& services);
+BarFactory MakeBarWindowFactory(const BarServices& services, icons::IconBook* book = nullptr);
 
 }  // namespace querlo

@@ -103,6 +103,7 @@ void QueryBar::RunClickBranch() {
 void QueryBar::OpenCategory() {
   members_.last_category = w_.combo1.SelectedIndex();
   LoadEngines(links_);
+  LookUpEngineIcons();
   s_.ui.PumpEvents();
   s_.windows.ShowDropDown(w_.combo1.Handle());
   w_.label1.SetText(kBarCaption);

@@ -10,6 +10,7 @@
 //   query_bar_launch.cpp    opening the address, in a private window when asked;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
 //   query_bar_category.cpp  a search with every engine of one category (Ctrl with GO);
+//   query_bar_icons.cpp     which icon each row of the list shows;
 //   query_bar_external.cpp  terms from outside: the selection hotkey and the command line;
 //   bar_colours.cpp  ApplyColours, EraseFrame, the label's double click and mouse press, the
 //                    bar's mouse press and focus events (colours, frame, dragging);
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bar/row_icons.h"
 #include "bar/search_history.h"
 #include "bar/terms_drop_down.h"
 #include "globals.h"
@@ -63,6 +65,7 @@ struct BarServices {
   SearchHistory& history;                      // the process's, shared with the tray
   const DefaultBrowser& browser;               // for private windows
   const suggest::SuggestTable& suggest_table;  // the engines' suggestion addresses
+  icons::EngineIcons* icons = nullptr;         // the engines' icons; null: none is looked up
 };
 
 class QueryBar {
@@ -110,6 +113,12 @@ class QueryBar {
   // Globals::suggest was switched. Off cancels a request waiting or in flight and takes the
   // suggestions away at once; on asks again at the next keystroke.
   void OnSuggestSwitched();
+
+  // The engines' icons (query_bar_icons.cpp): the icon row `index` of the list shows (-1: the
+  // selected row's, for the closed field), and Globals::icons was switched.
+  RowIcon RowIconOf(int index) const;
+  bool RowIconsShown() const { return s_.globals.icons; }
+  void OnIconsSwitched();
 
   // btnGo (mouse, Alt+G, Enter in txtQuery), btnD. Every search starts here, a click on a
   // drop-down entry too; the front end knows which keys were held when it calls.
@@ -182,6 +191,8 @@ class QueryBar {
   bool AgreeToOpen(const links::CategoryChoice& choice, const std::string& terms);
   void StartCategorySearch(std::vector<std::string> addresses, bool private_window);
   void DropCategoryRest();
+  // query_bar_icons.cpp
+  void LookUpEngineIcons();
   // query_bar_external.cpp
   void PutTerms(const std::string& terms);
   // query_bar_suggest.cpp
@@ -203,6 +214,7 @@ class QueryBar {
   std::optional<links::KeywordWord> suggest_word_;
   links::CategoryRest category_rest_;  // a category's addresses still to open, in order
   bool category_private_ = false;      // ...each in a private window
+  RowIcons row_icons_;                 // the hosts of the engines listed last
 };
 
 }  // namespace querlo

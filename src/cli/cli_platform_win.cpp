@@ -12,6 +12,7 @@
 
 #include "cli/cli_console_win.h"
 #include "cli/cli_platform.h"
+#include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
 #include "platform/file_system_win.h"
 #include "platform/wide_text_win.h"
@@ -97,40 +98,13 @@ std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
   return std::make_unique<CommandLineCodePage>(static_cast<unsigned>(number));
 }
 
+// The same folders as the bar's.
 std::string OwnIconFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const std::size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return {};
-  return Utf8FromWide(path.substr(0, slash + 1)) + "icons";
+  return icons::IconBook::OwnFolder();
 }
 
-// SHGetKnownFolderPath from Vista on, found at run time; the CSIDL call before it.
 std::string IconCacheFolder() {
-  // FOLDERID_LocalAppData, {F1B32785-6FBA-4FCF-9D55-7B8E7F157091}.
-  static const GUID kLocalAppData = {
-      0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
-  using KnownFolderPath = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
-  std::wstring folder;
-  const auto known = reinterpret_cast<KnownFolderPath>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
-  PWSTR found = nullptr;
-  if (known != nullptr && SUCCEEDED(known(kLocalAppData, 0, nullptr, &found))) folder = found;
-  CoTaskMemFree(found);
-  if (folder.empty()) {
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path))) return {};
-    folder = path;
-  }
-  return Utf8FromWide(folder) + "\\Querlo\\icons";
+  return icons::IconBook::CacheFolder();
 }
 
 // As the bar's Enter: the default verb, no parameters, C:\ as the folder. The program ends

@@ -271,4 +271,19 @@ std::vector<std::optional<std::string>> LookupTemplates(LinkHost& host, int coun
   return templates;
 }
 
+std::vector<std::optional<std::string>> PeekTemplates(LinkHost& host, int count) {
+  std::vector<std::optional<std::string>> templates(NotNegative(count));
+  LinkText file;
+  if (templates.empty() || ReadLinkFile(host, file) != ReadResult::Done) return templates;
+  LineSplitter lines(file.text());
+  const std::size_t header = NotNegative(host.members.category_line);
+  bool more = header > 0 && lines.Skip(header) == header;
+  std::string_view line;
+  for (auto& url_template : templates) {
+    more = more && lines.Next(line) && links::IsEngineLine(line);
+    if (more) url_template = std::string(links::SplitEngineLine(line).url_template);
+  }
+  return templates;
+}
+
 }  // namespace querlo

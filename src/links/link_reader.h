@@ -70,4 +70,8 @@ std::optional<std::string> PeekTemplate(LinkHost& host, int selected_index);
 // told of once.
 std::vector<std::optional<std::string>> LookupTemplates(LinkHost& host, int count);
 
+// The same without a word to the user, as PeekTemplate: for the engines' icons, looked up
+// while the list is shown.
+std::vector<std::optional<std::string>> PeekTemplates(LinkHost& host, int count);
+
 }  // namespace querlo

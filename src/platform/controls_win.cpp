@@ -201,6 +201,10 @@ HBRUSH SubclassedWindow::CtlColour(HDC) {
   return nullptr;
 }
 
+bool SubclassedWindow::DrawItem(const DRAWITEMSTRUCT&) {
+  return false;
+}
+
 // Subclassed wide, like the message loop (see DispatchOne): only the key and mouse messages are
 // looked at here, and every other message reaches the control unconverted.
 void SubclassedWindow::Attach(HWND window) {
@@ -243,12 +247,13 @@ LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM w
 bool Win32List::Create(HWND parent, int id, const TwipsPlace& place, HFONT font,
                        int list_pixels_at_96) {
   list_pixels_at_96_ = list_pixels_at_96;
-  HWND window =
-      CreateChild(parent, "COMBOBOX", "",
-                  WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, id,
-                  place, PixelsAtDpi(list_pixels_at_96, DrawingDpi(parent)), font);
+  HWND window = CreateChild(
+      parent, "COMBOBOX", "",
+      WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS | CBS_OWNERDRAWFIXED,
+      0, id, place, PixelsAtDpi(list_pixels_at_96, DrawingDpi(parent)), font);
   if (window == nullptr) return false;
   Attach(window);
+  MeasureRows();
   return true;
 }
 
@@ -256,6 +261,7 @@ bool Win32List::Create(HWND parent, int id, const TwipsPlace& place, HFONT font,
 // field and the opened list together.
 void Win32List::SetFont(HFONT font) {
   SubclassedWindow::SetFont(font);
+  MeasureRows();
   const RECT place = PlacePixels(hwnd());
   MoveEdge(hwnd(), Edge::kHeight,
            place.bottom - place.top + PixelsAtDpi(list_pixels_at_96_, DrawingDpi(hwnd())));
@@ -705,6 +711,12 @@ LRESULT Win32Form::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETCURSOR:
       if (ShowWaitCursorIfOn()) return TRUE;
       break;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      SubclassedWindow* child = Of(item.hwndItem);
+      if (child != nullptr && child->DrawItem(item)) return TRUE;
+      break;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:

@@ -69,6 +69,9 @@ class ListControl : public Control {
   virtual int SelectedIndex() const = 0;          // -1: none
   // False, changing nothing and raising nothing, when index is outside -1 .. Count()-1.
   virtual bool SetSelectedIndex(int index) = 0;
+  // What each row shows beside its text changed (icons switched, or engines listed anew): the
+  // rows are drawn again. Nothing for a list that draws no icons.
+  virtual void RowIconsChanged() {}
 };
 
 class LabelControl : public Control {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/twips.h"
@@ -140,6 +141,12 @@ int Win32Ui::ScreenHeight() const {
 }
 
 void Win32Ui::EndProgram() {
+  const std::function<void()> stop = std::exchange(before_end, nullptr);
+  if (stop)
+    Guarded(false, [&] {
+      stop();
+      return true;
+    });
   ExitProcess(0);
 }
 

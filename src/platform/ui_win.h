@@ -8,6 +8,7 @@
 #undef MessageBox
 
 #include <exception>
+#include <functional>
 
 #include "platform/toolkit.h"
 
@@ -25,7 +26,11 @@ class Win32Ui : public Ui {
   double TwipsPerPixelY() const override;
   int ScreenWidth() const override;
   int ScreenHeight() const override;
-  void EndProgram() override;  // ExitProcess(0)
+  void EndProgram() override;  // `before_end`, then ExitProcess(0)
+
+  // What must stop before the process does (worker threads that write files), run once by
+  // EndProgram: ExitProcess kills the other threads wherever they are.
+  std::function<void()> before_end;
 };
 
 // The wait cursor is the application's, not one window's: each window procedure of the

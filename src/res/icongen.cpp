@@ -199,7 +199,7 @@ int BitsFor(const PixelMap& map) {
 
 // A picture drawn from shapes, for any size.
 struct Shape {
-  enum Kind { Disc, Capsule } kind = Disc;
+  enum Kind { Disc, Capsule, Rect, Ellipse } kind = Disc;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0;
   std::uint32_t rgba = 0;  // 0xRRGGBBAA
   bool erase = false;      // paints the transparent ground back in
@@ -244,6 +244,12 @@ Drawing ReadDrawing(const std::string& name) {
     } else if (word == "capsule") {
       shape.kind = Shape::Capsule;
       words >> shape.x1 >> shape.y1 >> shape.x2 >> shape.y2 >> shape.radius;
+    } else if (word == "rect") {
+      shape.kind = Shape::Rect;
+      words >> shape.x1 >> shape.y1 >> shape.x2 >> shape.y2 >> shape.radius;
+    } else if (word == "ellipse") {
+      shape.kind = Shape::Ellipse;
+      words >> shape.x1 >> shape.y1 >> shape.x2 >> shape.y2;
     } else {
       Fail(where, "unknown line '" + word + "'");
     }
@@ -258,6 +264,17 @@ Drawing ReadDrawing(const std::string& name) {
 }
 
 bool Inside(const Shape& shape, double x, double y) {
+  if (shape.kind == Shape::Rect) {
+    // The corners rounded by R: the distance beyond the rectangle shrunk by R on each side.
+    const double r = shape.radius;
+    const double dx = std::max({shape.x1 + r - x, x - (shape.x2 - r), 0.0});
+    const double dy = std::max({shape.y1 + r - y, y - (shape.y2 - r), 0.0});
+    return dx * dx + dy * dy <= r * r;
+  }
+  if (shape.kind == Shape::Ellipse) {
+    const double ex = (x - shape.x1) / shape.x2, ey = (y - shape.y1) / shape.y2;
+    return ex * ex + ey * ey <= 1;
+  }
   double dx = x - shape.x1, dy = y - shape.y1;
   if (shape.kind == Shape::Capsule) {
     // The nearest point of the segment.

@@ -39,6 +39,9 @@ class BarService {
   // Globals::suggest was switched: a loaded bar follows at once (off cancels what it has asked
   // for and shows none). It does not load the bar.
   virtual void SuggestSwitched() = 0;
+  // Globals::icons was switched: a loaded bar's list shows the engines' icons or names only.
+  // It does not load the bar.
+  virtual void IconsSwitched() = 0;
 };
 
 }  // namespace querlo

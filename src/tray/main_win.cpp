@@ -3,6 +3,7 @@
 #include <windows.h>
 // After windows.h, on which they depend.
 #include <commctrl.h>
+#include <objbase.h>
 #include <sddl.h>
 
 // Straight after the Windows headers: they take back the names that their macros would give
@@ -17,6 +18,7 @@
 #include "bar/bar_window_win.h"
 #include "bar/search_history.h"
 #include "globals.h"
+#include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
 #include "platform/clipboard_win.h"
 #include "platform/default_browser_win.h"
@@ -90,6 +92,23 @@ bool AnotherInstanceRuns() {
   return error == ERROR_ALREADY_EXISTS;
 }
 
+// COM on the user-interface thread for as long as the program runs: WIC decodes the engines'
+// icons through it, and the shell's extensions may want it.
+class ComScope {
+ public:
+  ComScope()
+      : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
+  ~ComScope() {
+    if (ok_) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  bool ok_;
+};
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -103,6 +122,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // With version 6 of the common controls in the manifest, older Windows create no dialog
   // until the library is loaded.
   InitCommonControls();
+  const ComScope com;
 
   Globals globals;
   Win32Ui ui;
@@ -119,8 +139,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The user's suggestion addresses are read once, at start, like the settings.
   const suggest::SuggestTable suggest_table =
       suggest::LoadSuggestTable(files, application_directory + "\\" + suggest::kSuggestFileName);
+  // The engines' icons for the process: their fetches stop before it ends, whichever way.
+  icons::IconBook book(instance, icons::IconBook::OwnFolder(), icons::IconBook::CacheFolder());
+  ui.before_end = [&book] { book.Shutdown(); };
   BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy,
-                                               history, browser, suggest_table}));
+                                               history, browser, suggest_table, &book},
+                                   &book));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;

@@ -89,6 +89,7 @@ SettingsController::SettingsController(SettingsServices services, const Globals&
   initial_.start_at_sign_in = box.checked;
   if (!box.other.empty()) notes_.start_at_sign_in = "Now starting at sign-in: " + box.other;
   initial_.suggest = globals.suggest;
+  initial_.icons = globals.icons;
   initial_.keep_history = s_.history.Keep();
   initial_.link_file = globals.link_file;
 }

@@ -44,6 +44,7 @@ struct SettingsForm {
   std::array<HotkeyField, 2> hotkeys;  // the hotkey, then the selection hotkey
   bool start_at_sign_in = false;
   bool suggest = false;
+  bool icons = true;
   bool keep_history = true;
   std::string link_file;
 };

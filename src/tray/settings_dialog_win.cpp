@@ -173,6 +173,7 @@ void SettingsDialog::Fill(const SettingsForm& form, const SettingsNotes& notes) 
   SetCheck(IDC_START_AT_SIGN_IN, form.start_at_sign_in);
   SetDlgItemTextA(hwnd_, IDC_START_LINE, notes.start_at_sign_in.c_str());
   SetCheck(IDC_SUGGEST, form.suggest);
+  SetCheck(IDC_ICONS, form.icons);
   SetCheck(IDC_KEEP_HISTORY, form.keep_history);
   link_file_ = form.link_file;
   SetDlgItemTextA(hwnd_, IDC_LINK_FILE, link_file_.c_str());
@@ -189,6 +190,7 @@ SettingsForm SettingsDialog::Read() const {
   }
   form.start_at_sign_in = Checked(IDC_START_AT_SIGN_IN);
   form.suggest = Checked(IDC_SUGGEST);
+  form.icons = Checked(IDC_ICONS);
   form.keep_history = Checked(IDC_KEEP_HISTORY);
   form.link_file = link_file_;
   return form;

@@ -49,6 +49,9 @@ void TrayController::RunCommand(MenuItem item) {
     case MenuItem::Suggest:
       SuggestWhileTyping();
       break;
+    case MenuItem::Icons:
+      ShowEngineIcons();
+      break;
     case MenuItem::Separator0:
     case MenuItem::Separator1:
     case MenuItem::Separator2:
@@ -77,6 +80,15 @@ void TrayController::SuggestWhileTyping() {
   g.suggest = !g.suggest;
   WriteSetting("System", "suggest", BooleanText(g.suggest));
   s_.bar.SuggestSwitched();
+}
+
+// On unless the user turns it off: it sends no search terms, only one request to each
+// engine's own host for its icon.
+void TrayController::ShowEngineIcons() {
+  Globals& g = s_.globals;
+  g.icons = !g.icons;
+  WriteSetting("System", "icons", BooleanText(g.icons));
+  s_.bar.IconsSwitched();
 }
 
 void TrayController::EditLinkFile() {

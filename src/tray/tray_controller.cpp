@@ -40,6 +40,8 @@ bool TrayController::Main(bool another_instance_runs) {
   s_.globals.query_loaded = false;
   s_.globals.suggest =
       ParseBoolean(s_.settings.Read(kAppName, "System", "suggest", "False")).value_or(false);
+  s_.globals.icons =
+      ParseBoolean(s_.settings.Read(kAppName, "System", "icons", "True")).value_or(true);
   // Before the load, which may write the link file's path and so make the mark.
   const bool first_run = !s_.first_run.Present();
   Load();
@@ -164,6 +166,7 @@ void TrayController::SetMenuMarks() {
   menu_.SetChecked(MenuItem::Boxed, !g.horizontal);
   menu_.SetChecked(MenuItem::OnTop, g.on_top);
   menu_.SetChecked(MenuItem::Suggest, g.suggest);
+  menu_.SetChecked(MenuItem::Icons, g.icons);
 }
 
 // A hotkey that cannot be had is said once, from the icon, and the program runs on without it:

@@ -135,6 +135,7 @@ class TrayController {
   void SettingsToFront();
   void ClearSearchHistory();
   void SuggestWhileTyping();
+  void ShowEngineIcons();
   void Exit();
 
   bool IconAdded() const { return icon_added_; }

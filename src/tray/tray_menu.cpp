@@ -17,6 +17,7 @@ const std::array<MenuItemSpec, kMenuItemCount> kMenuItems = {{
     {MenuItem::Separator3, "mnuSpace3", "-", true, 0},
     {MenuItem::ClearHistory, "mnuClearHistory", "&Clear Search History", false, 113},
     {MenuItem::Suggest, "mnuSuggest", "Suggest While &Typing", false, 114},
+    {MenuItem::Icons, "mnuIcons", "Show Engine &Icons", false, 116},
     {MenuItem::Separator4, "mnuSpace4", "-", true, 0},
     {MenuItem::Settings, "mnuSettings", "Setti&ngs...", false, 115},
     {MenuItem::About, "mnuAbout", "About", false, 111},

@@ -24,13 +24,14 @@ enum class MenuItem {
   Separator3,
   ClearHistory,
   Suggest,
+  Icons,
   Separator4,
   Settings,
   About,  // mnuAbout
   Exit,   // mnuExit
 };
 
-constexpr std::size_t kMenuItemCount = 18;
+constexpr std::size_t kMenuItemCount = 19;
 
 struct MenuItemSpec {
   MenuItem item;

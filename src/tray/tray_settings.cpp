@@ -45,6 +45,7 @@ void TrayController::ApplySettings(const SettingsController& controller) {
     ApplyStartup(s_.startup, form->start_at_sign_in);
   if (form->keep_history != was.keep_history) s_.history.SetKeep(form->keep_history);
   if (form->suggest != s_.globals.suggest) SuggestWhileTyping();
+  if (form->icons != s_.globals.icons) ShowEngineIcons();
   if (form->link_file != was.link_file && !form->link_file.empty()) UseLinkFile(form->link_file);
 }
 

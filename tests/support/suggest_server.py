@@ -14,10 +14,15 @@ It answers by the path of the request, with the terms from the query's q paramet
   /huge     a valid list of more than 64 KiB
   /garbage  a text that is no JSON
   /error    HTTP 500
-  /favicon.ico  an engine's icon, by the Host header: 127.0.0.1 gets a red 1x1 PNG, any other
-            host HTTP 404; "ICON HOST" goes to the log
+  /favicon.ico  an engine's icon, by the Host header: with --icons DIR, the file DIR/HOST.png or
+            DIR/HOST.ico when there is one, after waiting the seconds written in DIR/HOST.delay
+            when there is that; otherwise 127.0.0.1 gets a red 1x1 PNG and any other host
+            HTTP 404. "ICON HOST" goes to the log as the request arrives, and with --icons
+            "ANSWERED HOST STATUS MS" once the answer is sent (MS: milliseconds since the epoch)
 Every request line is appended to --log (emptied at the start) as it arrives. The server stops by itself after
---lifetime seconds (default 120), on SIGTERM, and when the command of --run ends.
+--lifetime seconds (default 120), on SIGTERM, and when the command of --run ends. It listens on
+127.0.0.1, or on each address of --bind (repeated: 127.0.0.2, 127.0.0.3, ... are loopback too,
+and each is a host of its own to a client), all at the same port.
 
   suggest_server.py --port-file PATH [--log PATH]    serve; the port is written to PATH
   suggest_server.py [--log PATH] --run -- CMD ARGS   serve while CMD runs, with
@@ -49,7 +54,25 @@ def png_1x1(red, green, blue):
             chunk(b"IEND", b""))
 
 
-def make_handler(log_path, slow_seconds, stopping):
+def icon_file(icons_dir, host):
+    """The bytes and content type of the host's icon in icons_dir, or None."""
+    for suffix, kind in ((".png", "image/png"), (".ico", "image/x-icon")):
+        path = os.path.join(icons_dir, host + suffix)
+        if os.path.isfile(path):
+            with open(path, "rb") as source:
+                return source.read(), kind
+    return None
+
+
+def icon_delay(icons_dir, host):
+    try:
+        with open(os.path.join(icons_dir, host + ".delay"), encoding="ascii") as source:
+            return float(source.read().strip() or 0)
+    except (OSError, ValueError):
+        return 0.0
+
+
+def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
     released = set()  # the terms whose /hang requests may answer
     released_lock = threading.Lock()
 
@@ -106,12 +129,23 @@ def make_handler(log_path, slow_seconds, stopping):
             elif route == "/favicon.ico":
                 host = self.headers.get("Host", "").rsplit(":", 1)[0]
                 log("ICON " + host)
-                if host == "127.0.0.1":
+                if icons_dir:
+                    self.send_icon(host)
+                elif host == "127.0.0.1":
                     self.send_body(200, png_1x1(255, 0, 0), "image/png")
                 else:
                     self.send_body(404, b"no icon", "text/plain")
             else:
                 self.send_body(404, b"no such route", "text/plain")
+
+        def send_icon(self, host):
+            stopping.wait(icon_delay(icons_dir, host))
+            found = icon_file(icons_dir, host)
+            if found:
+                self.send_body(200, found[0], found[1])
+            else:
+                self.send_body(404, b"no icon", "text/plain")
+            log("ANSWERED %s %d %d" % (host, 200 if found else 404, int(time.time() * 1000)))
 
         def send_json(self, document):
             body = json.dumps(document, ensure_ascii=False).encode("utf-8")
@@ -132,12 +166,31 @@ def make_handler(log_path, slow_seconds, stopping):
     return Handler
 
 
+def listen(addresses, handler):
+    """A server on each address, all at one port: the first one's free port, which another
+    program may hold on a later address, so a few ports are tried."""
+    for _ in range(20):
+        servers = []
+        try:
+            for address in addresses:
+                port = servers[0].server_address[1] if servers else 0
+                servers.append(http.server.ThreadingHTTPServer((address, port), handler))
+                servers[-1].daemon_threads = True
+            return servers
+        except OSError:
+            for server in servers:
+                server.server_close()
+    sys.exit("suggest_server: no port free on all of " + " ".join(addresses))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file")
     parser.add_argument("--log", default="")
     parser.add_argument("--lifetime", type=float, default=120)
     parser.add_argument("--slow", type=float, default=10)
+    parser.add_argument("--icons", default="")
+    parser.add_argument("--bind", action="append", default=[])
     # Everything after --run (and a "--" right after it) is the command, taken as it is.
     args = sys.argv[1:]
     run = None
@@ -152,12 +205,12 @@ def main():
     if options.log:
         open(options.log, "w").close()  # each run records its own requests only
     stopping = threading.Event()
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), make_handler(options.log, options.slow, stopping))
-    server.daemon_threads = True
-    port = server.server_address[1]
+    servers = listen(options.bind or ["127.0.0.1"],
+                     make_handler(options.log, options.slow, stopping, options.icons))
+    port = servers[0].server_address[1]
     signal.signal(signal.SIGTERM, lambda *_: stopping.set())
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    for server in servers:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
 
     status = 0
     if run:
@@ -181,8 +234,9 @@ def main():
         os.replace(out.name, options.port_file)
         stopping.wait(options.lifetime)
     stopping.set()
-    server.shutdown()
-    server.server_close()
+    for server in servers:
+        server.shutdown()
+        server.server_close()
     return status if status >= 0 else 128 - status
 
 

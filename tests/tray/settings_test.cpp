@@ -193,6 +193,7 @@ TEST(SettingsOkTest, WritesWhatChangedInTheTextPeopleWrite) {
        [](SettingsForm& f) { f.hotkeys[1].none = true; },
        {"System/selection-hotkey=none"}},
       {"suggest", [](SettingsForm& f) { f.suggest = true; }, {"System/suggest=True"}},
+      {"icons", [](SettingsForm& f) { f.icons = false; }, {"System/icons=False"}},
       {"history", [](SettingsForm& f) { f.keep_history = false; }, {"System/keep-history=False"}},
       {"link file",
        [](SettingsForm& f) { f.link_file = "D:\\Other.txt"; },
@@ -208,6 +209,19 @@ TEST(SettingsOkTest, WritesWhatChangedInTheTextPeopleWrite) {
     EXPECT_FALSE(rig.refusal);
     EXPECT_EQ(rig.settings.writes, c.writes);
   }
+}
+
+// The box shows the switch as in force, and OK applies it at once, as the menu's item does.
+TEST_F(SettingsTest, TheIconsBoxShowsTheSwitchAndOkAppliesIt) {
+  bool shown = false;
+  OpenSettings([&](SettingsForm& form) {
+    shown = form.icons;
+    form.icons = false;
+    return true;
+  });
+  EXPECT_TRUE(shown) << "on unless switched off";
+  EXPECT_FALSE(globals.icons);
+  EXPECT_EQ(bar.events.back(), "icons off");
 }
 
 TEST_F(SettingsTest, ANewHotkeyIsRegisteredAtOkAndTheOldOneIsNotTakenBack) {

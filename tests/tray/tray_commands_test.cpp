@@ -137,6 +137,55 @@ TEST_F(CommandTest, SuggestWhileTypingIsOffUntilChosenAndRemembered) {
   window.on_popup = nullptr;
 }
 
+// On until chosen off: it sends no search terms.
+TEST_F(CommandTest, ShowEngineIconsIsOnUntilChosenAndRemembered) {
+  const MenuState* shown = nullptr;
+  window.on_popup = [&](const MenuState& state) {
+    shown = &state;
+    return std::optional<MenuItem>(MenuItem::Icons);
+  };
+  tray.OnNotify(kRightButtonDown);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->Checked(MenuItem::Icons)) << "as the menu showed it";
+  EXPECT_FALSE(globals.icons);
+  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/icons=False"});
+  tray.OnNotify(kRightButtonDown);
+  EXPECT_FALSE(shown->Checked(MenuItem::Icons));
+  EXPECT_TRUE(globals.icons);
+  EXPECT_EQ(bar.events, (std::vector<std::string>{"icons off", "icons on"}));
+  window.on_popup = nullptr;
+}
+
+TEST_F(TrayFixture, ShowEngineIconsIsReadAtStartOnWhenAbsent) {
+  const std::pair<const char*, bool> cases[] = {
+      {nullptr, true}, {"True", true}, {"False", false}, {"yes", true}};
+  for (const auto& [stored, on] : cases) {
+    if (stored != nullptr) settings.values[{"System", "icons"}] = stored;
+    AddFile(kDefaultPath);
+    ASSERT_TRUE(tray.Main(false));
+    EXPECT_EQ(globals.icons, on) << (stored != nullptr ? stored : "(absent)");
+  }
+}
+
+// Scripts send the items' numbers: the new item has its own, after Suggest While Typing,
+// and every other item keeps its number.
+TEST(TrayMenu, ShowEngineIconsIsCommand116RightAfterSuggestWhileTyping) {
+  const auto suggest = MenuIndex(MenuItem::Suggest);
+  EXPECT_EQ(MenuIndex(MenuItem::Icons), suggest + 1);
+  const MenuItemSpec& icons = kMenuItems[MenuIndex(MenuItem::Icons)];
+  EXPECT_EQ(icons.item, MenuItem::Icons);
+  EXPECT_STREQ(icons.caption, "Show Engine &Icons");
+  EXPECT_EQ(icons.command, 116u);
+  EXPECT_EQ(MenuItemOfCommand(116), MenuItem::Icons);
+  const std::pair<MenuItem, unsigned> kept[] = {
+      {MenuItem::Open, 100},       {MenuItem::Edit, 101},         {MenuItem::Boxed, 103},
+      {MenuItem::Horizontal, 104}, {MenuItem::OnTop, 105},        {MenuItem::Show, 107},
+      {MenuItem::Hide, 108},       {MenuItem::Help, 110},         {MenuItem::About, 111},
+      {MenuItem::Exit, 112},       {MenuItem::ClearHistory, 113}, {MenuItem::Suggest, 114},
+      {MenuItem::Settings, 115}};
+  for (const auto& [item, command] : kept) EXPECT_EQ(MenuItemOfCommand(command), item) << command;
+}
+
 TEST_F(TrayFixture, SuggestWhileTypingIsReadAtStart) {
   const std::pair<const char*, bool> cases[] = {{"True", true}, {"False", false}, {"yes", false}};
   for (const auto& [stored, on] : cases) {

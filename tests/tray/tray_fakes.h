@@ -120,6 +120,7 @@ class FakeBar : public BarService {
   void SuggestSwitched() override {
     events.push_back(globals_.suggest ? "suggest on" : "suggest off");
   }
+  void IconsSwitched() override { events.push_back(globals_.icons ? "icons on" : "icons off"); }
 
  private:
   void Ensure() {

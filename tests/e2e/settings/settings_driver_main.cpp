@@ -16,7 +16,7 @@
 //     checked CONTROL 0|1, enabled CONTROL 0|1, focus CONTROL
 //
 //   CONTROL: hotkey, hotkey-none, hotkey-line, selection, selection-none, selection-line, start,
-//   start-line, suggest, history, clear, link, choose, edit, ok, cancel.
+//   start-line, suggest, icons, history, clear, link, choose, edit, ok, cancel.
 //
 // A check waits a few seconds for its condition. The exit status is 1 when any check failed.
 #include <windows.h>
@@ -62,6 +62,7 @@ constexpr Named kControls[] = {
     {"start", IDC_START_AT_SIGN_IN},
     {"start-line", IDC_START_LINE},
     {"suggest", IDC_SUGGEST},
+    {"icons", IDC_ICONS},
     {"history", IDC_KEEP_HISTORY},
     {"clear", IDC_CLEAR_HISTORY},
     {"link", IDC_LINK_FILE},

@@ -5,7 +5,7 @@
 //
 //   notify N                 the icon's notification N (513 left press, 516 right press)
 //   command ITEM             WM_COMMAND of a menu command, as a script sends it (open, edit,
-//                            boxed, horizontal, ontop, show, hide, help, about, exit)
+//                            boxed, horizontal, ontop, show, hide, help, about, exit, icons)
 //   end-session              WM_QUERYENDSESSION, then WM_ENDSESSION as Windows sends them
 //   press TITLE BUTTON       clicks a button of the program's dialog titled TITLE
 //   close TITLE              that dialog's close box (WM_CLOSE)
@@ -140,8 +140,9 @@ UINT MenuId(const std::string& name) {
   static const struct {
     const char* name;
     UINT id;
-  } kIds[] = {{"open", 100}, {"edit", 101}, {"boxed", 103}, {"horizontal", 104}, {"ontop", 105},
-              {"show", 107}, {"hide", 108}, {"help", 110},  {"about", 111},      {"exit", 112}};
+  } kIds[] = {{"open", 100},  {"edit", 101}, {"boxed", 103}, {"horizontal", 104},
+              {"ontop", 105}, {"show", 107}, {"hide", 108},  {"help", 110},
+              {"about", 111}, {"exit", 112}, {"icons", 116}};
   for (const auto& entry : kIds)
     if (name == entry.name) return entry.id;
   return 0;
@@ -474,6 +475,7 @@ void ExpectMenuDrawn(const std::string& states) {
                                           nullptr,
                                           L"Clear Search History",
                                           L"Suggest While Typing",
+                                          L"Show Engine Icons",
                                           nullptr,
                                           L"Settings...",
                                           L"About",

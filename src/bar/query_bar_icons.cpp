@@ -1,0 +1,29 @@
+// The engines' icons in the bar's list: which row shows which (RowIcons' rules), and when the
+// keeper of the icons is asked for an engine list's hosts. The icons themselves, their files
+// and their fetching are the keeper's; the list never waits for them.
+#include "bar/query_bar.h"
+
+#include "bar/list_modes.h"
+
+namespace querlo {
+
+RowIcon QueryBar::RowIconOf(int index) const {
+  if (index < 0) index = w_.combo1.SelectedIndex();
+  return row_icons_.For(w_.combo1, index, s_.globals.icons);
+}
+
+// Only an engine list's hosts are asked for: a category's icon is the program's own folder.
+// With icons off nothing is read and nothing leaves the computer.
+void QueryBar::LookUpEngineIcons() {
+  if (s_.globals.icons && !IsCategoryMode(w_.combo1)) {
+    row_icons_.SetEngines(PeekTemplates(links_, w_.combo1.Count() - 1));
+    if (s_.icons != nullptr) s_.icons->Want(row_icons_.Origins());
+  }
+  w_.combo1.RowIconsChanged();
+}
+
+void QueryBar::OnIconsSwitched() {
+  LookUpEngineIcons();
+}
+
+}  // namespace querlo

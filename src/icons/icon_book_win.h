@@ -1,0 +1,69 @@
+// The engines' icons as the bar's list draws them on Windows: looked up in the user's own
+// folder and the cache (FolderIconStore), decoded by WIC at each size a list asks for, and
+// fetched on IconFetchPool's workers where PlanIcon says so. Drawing never waits: an icon not
+// known yet is the program's globe, and the lists that watch the book are drawn again when
+// fetched icons arrive. The folder of a category and the globe are the program's own icons.
+//
+// Lives on the user-interface thread, which must have COM initialised (for WIC).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "icons/engine_icons.h"
+#include "icons/icon_fetch_pool.h"
+#include "icons/icon_store.h"
+
+namespace querlo::icons {
+
+class IconBook : public EngineIcons {
+ public:
+  // `own_folder`: icons\ beside querlo.exe; `cache_folder`: %LOCALAPPDATA%\Querlo\icons.
+  // `get` is the GET the fetches run (WinHTTP's by default; a test's own server in tests).
+  IconBook(HINSTANCE instance, std::string own_folder, std::string cache_folder,
+           IconGet get = nullptr);
+  ~IconBook() override;  // Shutdown
+  IconBook(const IconBook&) = delete;
+  IconBook& operator=(const IconBook&) = delete;
+
+  void Want(const std::vector<IconOrigin>& origins) override;
+  // The engine's icon by the stem of its files, or the globe; empty `stem`: the globe.
+  void DrawEngine(HDC dc, const std::string& stem, const RECT& box);
+  void DrawFolder(HDC dc, const RECT& box);
+
+  // Runs `redraw` on this thread whenever fetched icons have arrived; the number unwatches.
+  int Watch(std::function<void()> redraw);
+  void Unwatch(int watcher);
+  // Stops the fetches, waiting for them at most IconFetchPool::kIconShutdownWait.
+  void Shutdown();
+
+  // Where the user's icons and the cache are for querlo.exe and this user.
+  static std::string OwnFolder();
+  static std::string CacheFolder();
+
+ private:
+  struct Entry;
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void Arrived();
+  void StartPool();
+  HICON OwnIcon(int id, int size);
+  HBITMAP Bitmap(Entry& entry, int size);
+
+  HINSTANCE instance_;
+  std::shared_ptr<FolderIconStore> store_;  // also the workers', which may outlive the book
+  IconGet get_;
+  HWND window_ = nullptr;  // message-only: the workers' word reaches this thread through it
+  std::unique_ptr<IconFetchPool> pool_;
+  std::map<std::string, std::unique_ptr<Entry>> entries_;
+  std::map<std::pair<int, int>, HICON> own_icons_;  // (resource, size)
+  std::map<int, std::function<void()>> watchers_;
+  int next_watcher_ = 1;
+};
+
+}  // namespace querlo::icons

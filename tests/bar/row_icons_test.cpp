@@ -1,0 +1,146 @@
+// Which icon each row of the bar's list shows, and when the bar asks for the engines' icons.
+#include "bar/row_icons.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bar_fixture.h"
+#include "fakes.h"
+
+namespace querlo {
+
+void PrintTo(const RowIcon& icon, std::ostream* out) {
+  const char* kinds[] = {"none", "folder", "engine"};
+  *out << kinds[static_cast<int>(icon.kind)] << " '" << icon.stem << "'";
+}
+
+namespace {
+
+const RowIcon kNone{RowIconKind::kNone, ""};
+const RowIcon kFolder{RowIconKind::kFolder, ""};
+RowIcon Engine(const std::string& stem) {
+  return {RowIconKind::kEngine, stem};
+}
+
+TEST(RowIcons, EachRowShowsWhatItsModeAndItsEngineSay) {
+  const std::vector<std::string> categories = {"Querlo Home Page", "Web", "News"};
+  const std::vector<std::string> engines = {"UP TO CATEGORIES", "Wiki", "Broken", "Local", "V6"};
+  const std::vector<std::optional<std::string>> templates = {
+      "https://EN.Wikipedia.org/w/index.php?search=|1|", "no scheme here",
+      "http://127.0.0.2:8080/?q=|1|", "https://[::1]/?q="};
+  const struct {
+    const std::vector<std::string>& items;
+    int index;
+    bool shown;
+    RowIcon icon;
+  } cases[] = {
+      {categories, 0, true, kNone},  // the home-page entry
+      {categories, 1, true, kFolder},
+      {categories, 2, true, kFolder},
+      {categories, 3, true, kNone},   // past the end
+      {categories, -1, true, kNone},  // no row
+      {categories, 1, false, kNone},  // switched off
+      {engines, 0, true, kNone},      // UP TO CATEGORIES
+      {engines, 1, true, Engine("en.wikipedia.org")},
+      {engines, 2, true, Engine("")},  // no host: the globe
+      {engines, 3, true, Engine("127.0.0.2")},
+      {engines, 4, true, Engine("[--1]")},  // an IPv6 literal names a file without colons
+      {engines, 4, false, kNone},
+  };
+  RowIcons icons;
+  icons.SetEngines(templates);
+  for (const auto& c : cases) {
+    fakes::FakeList list;
+    list.items = c.items;
+    EXPECT_EQ(icons.For(list, c.index, c.shown), c.icon) << c.items[0] << " @" << c.index;
+  }
+}
+
+// A list refilled behind the bar's back holds more engines than were read: those show the
+// globe until the next opening reads them.
+TEST(RowIcons, AnEngineNotReadShowsTheGlobeAndEachHostIsAskedOnce) {
+  RowIcons icons;
+  icons.SetEngines(
+      {"https://a.example/?q=", std::nullopt, "http://a.example:81/x", "https://b.example/"});
+  fakes::FakeList list;
+  list.items = {"UP TO CATEGORIES", "A", "Gone", "A again", "B", "New"};
+  EXPECT_EQ(icons.For(list, 2, true), Engine(""));
+  EXPECT_EQ(icons.For(list, 5, true), Engine(""));
+  std::vector<std::string> hosts;
+  for (const icons::IconOrigin& origin : icons.Origins()) hosts.push_back(origin.host);
+  EXPECT_EQ(hosts, (std::vector<std::string>{"a.example", "b.example"}));
+}
+
+class FakeEngineIcons : public icons::EngineIcons {
+ public:
+  void Want(const std::vector<icons::IconOrigin>& origins) override {
+    std::vector<std::string> hosts;
+    for (const icons::IconOrigin& origin : origins) hosts.push_back(origin.host);
+    wanted.push_back(hosts);
+  }
+  std::vector<std::vector<std::string>> wanted;
+};
+
+constexpr const char* kIconLinks =
+    "Web\r\n"
+    "Wiki|||https://en.wikipedia.org/w/index.php?search=|1|---Encyclopedia\r\n"
+    "Tube|||https://www.youtube.com/results?q=|1|---Videos\r\n"
+    "Wiki again|||https://en.wikipedia.org/wiki/|1|---Again\r\n"
+    "\r\n"
+    "Local\r\n"
+    "Here|||http://127.0.0.2:8080/?q=|1|---Loopback\r\n";
+
+// The bar on fakes, with a keeper of icons that records what it is asked.
+struct IconRig : BarRig {
+  IconRig() { files.files[kLinkPath] = kIconLinks; }
+  FakeEngineIcons icons;
+  QueryBar icon_bar{BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer,
+                               suggest_transport, category_timer},
+                    BarServices{ui, windows, settings, files, globals, legacy, history, browser,
+                                suggest_table, &icons}};
+};
+
+TEST(QueryBarIcons, OpeningACategoryAsksForItsEnginesHostsOnlyWhileIconsShow) {
+  const struct {
+    bool on;
+    std::vector<std::vector<std::string>> wanted;
+  } cases[] = {
+      {true, {{"en.wikipedia.org", "www.youtube.com"}, {"127.0.0.2"}}},
+      {false, {}},
+  };
+  for (const auto& c : cases) {
+    auto rig = std::make_unique<IconRig>();
+    rig->globals.icons = c.on;
+    rig->Store("System", "ontop", "False");
+    rig->icon_bar.Load();
+    rig->combo.UserPick(1);  // Web
+    EXPECT_EQ(rig->icon_bar.RowIconOf(0), kNone);
+    EXPECT_EQ(rig->icon_bar.RowIconOf(2), c.on ? Engine("www.youtube.com") : kNone);
+    rig->combo.UserPick(0);  // up to the categories: nothing asked
+    EXPECT_EQ(rig->icon_bar.RowIconOf(1), c.on ? kFolder : kNone);
+    rig->combo.UserPick(2);  // Local
+    rig->combo.UserPick(1);
+    // The closed field shows the selected row's.
+    EXPECT_EQ(rig->icon_bar.RowIconOf(-1), c.on ? Engine("127.0.0.2") : kNone);
+    EXPECT_EQ(rig->icons.wanted, c.wanted) << "icons " << (c.on ? "on" : "off");
+  }
+}
+
+// Switched on while an engine list shows, its hosts are asked for at once.
+TEST(QueryBarIcons, SwitchingOnAsksForTheEnginesShown) {
+  IconRig rig;
+  rig.globals.icons = false;
+  rig.Store("System", "ontop", "False");
+  rig.icon_bar.Load();
+  rig.combo.UserPick(2);
+  rig.globals.icons = true;
+  rig.icon_bar.OnIconsSwitched();
+  EXPECT_EQ(rig.icons.wanted, (std::vector<std::vector<std::string>>{{"127.0.0.2"}}));
+  EXPECT_EQ(rig.icon_bar.RowIconOf(1), Engine("127.0.0.2"));
+}
+
+}  // namespace
+}  // namespace querlo
