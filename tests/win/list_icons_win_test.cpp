@@ -13,6 +13,7 @@
 #include "platform/ui_win.h"
 #include "platform/window_system_win.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -332,19 +333,22 @@ TEST_P(ListIcons, AnIconThatArrivesIsDrawnWithTheSelectionKept) {
     EXPECT_TRUE(late.SquareIsOwnIcon(Margin(), Size(), IDI_GLOBE)) << "before it arrives";
   }
   gate_.Open();
+  // Both fetches end, each on a worker of its own: 127.0.0.4's icon, 127.0.0.3's 404.
   bool arrived = false;
-  for (int i = 0; i < 400 && !arrived; ++i) {
+  for (int i = 0; i < 400 && !(arrived && gate_.Asked().size() == 2); ++i) {
+    Sleep(25);
     Pump();
     const DrawnRow late(bar_, combo_, 3);
     arrived = late.SquareIs(Margin(), Size(), kBlue);
-    if (!arrived) Sleep(25);
   }
   EXPECT_TRUE(arrived) << "the fetched icon of 127.0.0.4:8080";
   EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(Text(3), "Late");
-  // Each host once: 127.0.0.2 has its own file, and 127.0.0.3 is asked for one icon.
-  const std::vector<std::string> asked = gate_.Asked();
-  EXPECT_EQ(asked.size(), 2u);
+  // Each host once: 127.0.0.2 has its own file, and 127.0.0.3 and 127.0.0.4 are asked once.
+  std::vector<std::string> asked = gate_.Asked();
+  std::sort(asked.begin(), asked.end());  // the workers ask in either order
+  EXPECT_EQ(asked, (std::vector<std::string>{"http://127.0.0.4:8080/favicon.ico",
+                                             "https://127.0.0.3/favicon.ico"}));
   Pick(0);  // up to the categories
   Pick(2);  // News, whose engine's host was asked already
   Pump();
