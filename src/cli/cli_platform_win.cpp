@@ -1,7 +1,6 @@
-// windows.h first: shellapi.h and objbase.h depend on it.
+// windows.h first: shellapi.h and shlobj.h depend on it.
 #include <windows.h>
 
-#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -14,6 +13,7 @@
 #include "cli/cli_platform.h"
 #include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/com_scope_win.h"
 #include "platform/file_system_win.h"
 #include "platform/wide_text_win.h"
 
@@ -31,22 +31,6 @@ class CommandLineCodePage : public Win32CodePage {
  public:
   using Win32CodePage::Win32CodePage;
   bool TextsAreUtf8() const override { return true; }
-};
-
-// The shell may hand the address to an extension that wants COM on the calling thread.
-class ComScope {
- public:
-  ComScope()
-      : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
-  }
-  ~ComScope() {
-    if (ok_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool ok_;
 };
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <windows.h>
 // After windows.h, on which they depend.
 #include <commctrl.h>
-#include <objbase.h>
 #include <sddl.h>
 
 // Straight after the Windows headers: they take back the names that their macros would give
 // the interfaces' members.
+#include "platform/com_scope_win.h"
 #include "platform/ui_win.h"
 #include "platform/window_system_win.h"
 
@@ -91,23 +91,6 @@ bool AnotherInstanceRuns() {
   if (mutex == nullptr) return error == ERROR_ACCESS_DENIED;
   return error == ERROR_ALREADY_EXISTS;
 }
-
-// COM on the user-interface thread for as long as the program runs: WIC decodes the engines'
-// icons through it, and the shell's extensions may want it.
-class ComScope {
- public:
-  ComScope()
-      : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
-  }
-  ~ComScope() {
-    if (ok_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool ok_;
-};
 
 }  // namespace
 

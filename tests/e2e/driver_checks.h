@@ -50,6 +50,15 @@ inline std::string Text(HWND window) {
   return std::string(buffer, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
 }
 
+// Pixels and rectangles as they are: a process that is not DPI aware would be shown them
+// scaled from 96 DPI at any other system DPI. Loaded at run time: Vista's user32 has it first.
+inline void BeDpiAware() {
+  using Call = BOOL(WINAPI*)();
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  FARPROC found = user32 != nullptr ? GetProcAddress(user32, "SetProcessDPIAware") : nullptr;
+  if (found != nullptr) reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found))();
+}
+
 // Several commands may be given at once, separated by "--", since Wine starts a program slowly.
 // Runs each in turn; the result is the worst status, and 1 at least when a check failed.
 inline int RunCommandGroups(int argc, char** argv,

@@ -541,18 +541,9 @@ int Run(const std::vector<std::string>& args) {
   return querlo::e2e::FailedChecks() != 0 ? 1 : 0;
 }
 
-// The driver reads the bar's pixels as they are: a process that is not DPI aware would be
-// shown coordinates scaled from 96 DPI at any other system DPI.
-void BeDpiAware() {
-  using Call = BOOL(WINAPI*)();
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  FARPROC found = user32 != nullptr ? GetProcAddress(user32, "SetProcessDPIAware") : nullptr;
-  if (found != nullptr) reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found))();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  BeDpiAware();
+  querlo::e2e::BeDpiAware();
   return querlo::e2e::RunCommandGroups(argc, argv, Run);
 }
