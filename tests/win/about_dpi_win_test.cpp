@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "no_tray_window.h"
 #include "platform/controls_win.h"
 #include "platform/twips.h"
 #include "platform/twips_win.h"
@@ -24,17 +25,6 @@ constexpr int kNewDpi = 144;
 int P(int twips) {
   return TwipsToPixels(twips, TwipsPerPixelFor(kNewDpi));
 }
-
-class NoTrayWindow : public TrayWindow {
- public:
-  WindowHandle Handle() const override { return 0; }
-  WindowHandle IconHandle() const override { return 0; }
-  void Hide() override {}
-  WindowHandle ActiveWindow() const override { return 0; }
-  std::optional<MenuItem> PopupMenu(const MenuState&) override { return std::nullopt; }
-  void StartTimer(int) override {}
-  void StopTimer() override {}
-};
 
 // What the box shows after the change, one line a difference from its figures at 144.
 std::string Differences(HWND box) {

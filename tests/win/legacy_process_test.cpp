@@ -14,23 +14,13 @@
 #include "../support/fakes.h"
 #include "bar/query_bar.h"
 #include "links/legacy_code_page_win.h"
+#include "no_tray_window.h"
 #include "platform/ui_win.h"
 #include "tray/about_box_win.h"
 #include "tray/about_layout.h"
 
 namespace querlo {
 namespace {
-
-class NoTrayWindow : public TrayWindow {
- public:
-  WindowHandle Handle() const override { return 0; }
-  WindowHandle IconHandle() const override { return 0; }
-  void Hide() override {}
-  WindowHandle ActiveWindow() const override { return 0; }
-  std::optional<MenuItem> PopupMenu(const MenuState&) override { return std::nullopt; }
-  void StartTimer(int) override {}
-  void StopTimer() override {}
-};
 
 // The box asks for the screen's width once it has set its texts: the test reads them there and
 // closes the box.

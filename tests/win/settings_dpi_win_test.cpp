@@ -18,6 +18,7 @@
 
 #include "bar/search_history.h"
 #include "globals.h"
+#include "no_tray_window.h"
 #include "platform/twips_win.h"
 #include "platform/window_system_win.h"
 #include "res/settings_ids.h"
@@ -28,17 +29,6 @@ namespace querlo {
 namespace {
 
 constexpr int kNewDpi = 144;
-
-class NoTrayWindow : public TrayWindow {
- public:
-  WindowHandle Handle() const override { return 0; }
-  WindowHandle IconHandle() const override { return 0; }
-  void Hide() override {}
-  WindowHandle ActiveWindow() const override { return 0; }
-  std::optional<MenuItem> PopupMenu(const MenuState&) override { return std::nullopt; }
-  void StartTimer(int) override {}
-  void StopTimer() override {}
-};
 
 class EmptySettings : public SettingsStore {
  public:
