@@ -68,6 +68,28 @@ bool ChooseFrame(IWICBitmapDecoder* decoder, int size, Com<IWICBitmapFrameDecode
   return SUCCEEDED(decoder->GetFrame(static_cast<UINT>(chosen), frame.out()));
 }
 
+bool MetadataFlag(IWICMetadataQueryReader* reader, const wchar_t* name) {
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  const bool set = SUCCEEDED(reader->GetMetadataByName(name, &value)) && value.vt == VT_BOOL &&
+                   value.boolVal != VARIANT_FALSE;
+  PropVariantClear(&value);
+  return set;
+}
+
+// A GIF with neither a global nor a local colour table has no colours; Wine's GIF decoder (8.0)
+// reads through a null table when asked for the frame's palette, which the conversion does.
+bool HasColours(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame) {
+  GUID container = {};
+  if (FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatGif)
+    return true;
+  Com<IWICMetadataQueryReader> global, local;
+  return (SUCCEEDED(decoder->GetMetadataQueryReader(global.out())) &&
+          MetadataFlag(global.get(), L"/logscrdesc/GlobalColorTableFlag")) ||
+         (SUCCEEDED(frame->GetMetadataQueryReader(local.out())) &&
+          MetadataFlag(local.get(), L"/imgdesc/LocalColorTableFlag"));
+}
+
 // Converted to premultiplied BGRA, scaled with Fant's filter (the best every WIC has), and
 // centred in the square.
 std::optional<IconImage> Render(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
@@ -110,7 +132,9 @@ std::optional<IconImage> Decode(const std::string& bytes, int size) {
   if (!OpenDecoder(factory.get(), bytes, stream, decoder)) return std::nullopt;
   Com<IWICBitmapFrameDecode> frame;
   PixelSize frame_size;
-  if (!ChooseFrame(decoder.get(), size, frame, frame_size)) return std::nullopt;
+  if (!ChooseFrame(decoder.get(), size, frame, frame_size) ||
+      !HasColours(decoder.get(), frame.get()))
+    return std::nullopt;
   return Render(factory.get(), frame.get(), frame_size, size);
 }
 

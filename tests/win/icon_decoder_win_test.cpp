@@ -144,6 +144,13 @@ TEST_F(IconDecoder, WhatIsNoIcon) {
   const std::string png = Encode(GUID_ContainerFormatPng, 32, 32, kRed);
   std::string padded = png;
   padded.resize(256 * 1024 + 1, '\0');  // decodable, but beyond the bytes kept
+  // 8 x 8 with its pixels but neither a global nor a local colour table, which crashed Wine's
+  // GIF decoder.
+  const std::string colourless_gif(
+      "\x47\x49\x46\x38\x39\x61\x08\x00\x08\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x08\x00\x08\x00\x00"
+      "\x03\x16\x08\xba\x1a\xfe\x4e\xc8\x29\x87\xbd\x96\xe8\xad\x8b\xff\x9e\x21\x8e\xe2\x61\x9e\x66"
+      "\x02\x00\x3b",
+      49);
   const struct Case {
     const char* name;
     std::string bytes;
@@ -154,6 +161,7 @@ TEST_F(IconDecoder, WhatIsNoIcon) {
       {"too many bytes", padded},
       {"wider than 1024", Encode(GUID_ContainerFormatPng, 1025, 2, kRed)},
       {"an ICO whose frame lies beyond its end", IcoOf({{16, png}}).substr(0, 30)},
+      {"a GIF without colours", colourless_gif},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
