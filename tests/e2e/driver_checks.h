@@ -59,6 +59,30 @@ inline void BeDpiAware() {
   if (found != nullptr) reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found))();
 }
 
+struct ComboListSearch {
+  DWORD thread;
+  HWND found;
+};
+
+inline BOOL CALLBACK FindComboList(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<ComboListSearch*>(data);
+  char klass[32] = "";
+  GetClassNameA(window, klass, sizeof klass);
+  if (GetWindowThreadProcessId(window, nullptr) != search->thread || !IsWindowVisible(window) ||
+      std::string(klass) != "ComboLBox")
+    return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The opened list of a combo box of `thread`'s: a visible top-level window of class ComboLBox,
+// or null while none is open.
+inline HWND OpenedComboList(DWORD thread) {
+  ComboListSearch search = {thread, nullptr};
+  EnumWindows(FindComboList, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // Several commands may be given at once, separated by "--", since Wine starts a program slowly.
 // Runs each in turn; the result is the worst status, and 1 at least when a check failed.
 inline int RunCommandGroups(int argc, char** argv,

@@ -442,28 +442,9 @@ void CheckWindowStyle(const Bar& bar) {
   Check(Text(bar.go) == "&GO" && Text(bar.min) == "Min", "button captions &GO and Min");
 }
 
-struct ListSearch {
-  DWORD thread;
-  HWND found;
-};
-
-BOOL CALLBACK FindDroppedList(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<ListSearch*>(data);
-  char klass[32] = "";
-  GetClassNameA(window, klass, sizeof klass);
-  if (GetWindowThreadProcessId(window, nullptr) != search->thread || !IsWindowVisible(window) ||
-      std::string(klass) != "ComboLBox") {
-    return TRUE;
-  }
-  search->found = window;
-  return FALSE;
-}
-
 // The opened list of the bar's combo box: a top-level window of the bar's thread.
 HWND DroppedList(const Bar& bar) {
-  ListSearch search = {bar.thread, nullptr};
-  EnumWindows(FindDroppedList, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return querlo::e2e::OpenedComboList(bar.thread);
 }
 
 // The centre of item `index` of the opened list, on the screen.

@@ -77,31 +77,11 @@ Windows FindBar() {
   return found;
 }
 
-struct ListSearch {
-  DWORD thread;
-  HWND found;
-};
-
-BOOL CALLBACK FindDroppedList(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<ListSearch*>(data);
-  char klass[32] = "";
-  GetClassNameA(window, klass, sizeof klass);
-  if (GetWindowThreadProcessId(window, nullptr) != search->thread || !IsWindowVisible(window) ||
-      std::string(klass) != "ComboLBox") {
-    return TRUE;
-  }
-  search->found = window;
-  return FALSE;
-}
-
 // The opened list of the bar's combo box: a top-level window of the bar's thread.
 HWND DroppedList(const Windows& bar) {
-  ListSearch search = {bar.thread, nullptr};
-  WaitFor([&] {
-    EnumWindows(FindDroppedList, reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr;
-  });
-  return search.found;
+  HWND list = nullptr;
+  WaitFor([&] { return (list = querlo::e2e::OpenedComboList(bar.thread)) != nullptr; });
+  return list;
 }
 
 // Wide, because Wine hands an ANSI CB_GETLBTEXT across processes as wide characters.
