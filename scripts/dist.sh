@@ -15,6 +15,10 @@ build=${QUERLO_DIST_BUILD:-build/dist-win32}
 version=$(sed -n 's/^project(querlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "dist: no version in CMakeLists.txt" >&2; exit 1; }
 zip_name=querlo-$version-win32.zip
+# Stages run side by side each make the release: one builds it while the others wait.
+mkdir -p "$build"
+exec 9>"$build/.dist.lock"
+flock 9
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DQUERLO_TESTS=OFF >/dev/null

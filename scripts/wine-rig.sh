@@ -59,15 +59,20 @@ rig_log() { echo "wine-rig: $*" >&2; }
 
 # Run from the repository's top. A Release build, like the shipped one; its Windows-side tests
 # are registered with ctest to run under RIG_WINE.
+# Stages run side by side (two soaks at once) share the build: one configures and builds while
+# the others wait, since two cmake runs in one build directory spoil each other's files.
 rig_build() {
   mkdir -p "$RIG_BUILD"
-  if ! cmake -S . -B "$RIG_BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/$RIG_TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DQUERLO_WINE="$RIG_WINE" >"$RIG_BUILD/configure.log" 2>&1; then
-    cat "$RIG_BUILD/configure.log" >&2
-    rig_log "configuring $RIG_BUILD failed"
-    return 1
-  fi
-  cmake --build "$RIG_BUILD" -j "${QUERLO_JOBS:-2}" ${1:+--target "$@"}
+  (
+    flock 9
+    if ! cmake -S . -B "$RIG_BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/$RIG_TOOLCHAIN" \
+      -DCMAKE_BUILD_TYPE=Release -DQUERLO_WINE="$RIG_WINE" >"$RIG_BUILD/configure.log" 2>&1; then
+      cat "$RIG_BUILD/configure.log" >&2
+      rig_log "configuring $RIG_BUILD failed"
+      exit 1
+    fi
+    cmake --build "$RIG_BUILD" -j "${QUERLO_JOBS:-2}" ${1:+--target "$@"}
+  ) 9>"$RIG_BUILD/.rig-build.lock"
 }
 
 # Starts Xvfb on $1, or on the first display of :90 to :99 that it can have. Sets DISPLAY.

@@ -17,13 +17,7 @@ mkdir -p "$shots"
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-mkdir -p "$build"
-# Two runs of this stage at once (a soak with and one without load) share the build and the
-# archive: one builds or packs while the other waits.
-{
-  flock 9
-  rig_build querlo_tray_driver querlo_bar_driver querlo_icons_driver || exit 1
-} 9>"$build/.e2e-build.lock"
+rig_build querlo_tray_driver querlo_bar_driver querlo_icons_driver || exit 1
 tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
 bar_driver=$build/tests/e2e/bar/querlo_bar_driver.exe
 icons_driver=$build/tests/e2e/icons/querlo_icons_driver.exe
@@ -34,11 +28,8 @@ rig_paint_frames
 # The program under test is the one shipped: querlo.exe from the release archive.
 app=$RIG_DIR/app
 mkdir -p "$app/icons"
-{
-  flock 9
-  zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] &&
-    unzip -q -o -d "$app" "$zip_path" querlo.exe
-} 9>"$build/.e2e-build.lock" ||
+zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] &&
+  unzip -q -o -d "$app" "$zip_path" querlo.exe ||
   { echo "75-icons-e2e: no querlo.exe from the release archive" >&2; exit 1; }
 
 # shellcheck source=../../tests/e2e/checks.sh
