@@ -35,11 +35,9 @@ zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zi
 # shellcheck source=../../tests/e2e/checks.sh
 source tests/e2e/checks.sh
 shot() { import -window root "$shots/icons-$1.png" && echo "screenshot $shots/icons-$1.png"; }
-# A driver that ends without a word of its own met an error of Wine's: Wine's errors (none in
-# a run that goes well) go with the drivers' output.
-tray() { WINEDEBUG=-all,err+all driver_exe=$tray_driver drive "$@"; }
-bar() { WINEDEBUG=-all,err+all driver_exe=$bar_driver drive "$@"; }
-icons() { WINEDEBUG=-all,err+all driver_exe=$icons_driver drive "$@"; }
+tray() { driver_exe=$tray_driver drive "$@"; }
+bar() { driver_exe=$bar_driver drive "$@"; }
+icons() { driver_exe=$icons_driver drive "$@"; }
 
 # The hosts: what each serves (a solid colour as PNG or ICO, or nothing: 404), and the colours
 # of the user's own files. Every colour is far from the others and from the list's own.

@@ -24,8 +24,12 @@ driver_limit=180
 
 # The driver's checks, each printing PASS or FAIL; several go in one call, separated by "--".
 # A driver that fails without saying which check failed counts as one failure.
+# What the driver and Wine write on standard error (Wine's err channel among it) is shown only
+# when the driver fails: a rare failure in which the driver printed nothing at all, so never
+# reached its own checks, is then told by Wine. Kept apart from the output, which steps read.
 drive() {
-  timeout "$driver_limit" "$RIG_WINE" "$driver_exe" "$@" >"$RIG_DIR/driver.out" 2>&1
+  WINEDEBUG=-all,err+all timeout "$driver_limit" "$RIG_WINE" "$driver_exe" "$@" \
+    >"$RIG_DIR/driver.out" 2>"$RIG_DIR/driver.err"
   local status=$? failures
   tr -d '\r' <"$RIG_DIR/driver.out"
   failures=$(grep -c '^FAIL' "$RIG_DIR/driver.out")
@@ -34,8 +38,10 @@ drive() {
     failures=$((failures + 1))
   elif [ "$status" -ne 0 ] && [ "$failures" -eq 0 ]; then
     echo "FAIL the driver ended with status $status: $*"
+    [ -s "$RIG_DIR/driver.out" ] || echo "  (it printed nothing: its own code never ran)"
     failures=1
   fi
+  [ "$status" -eq 0 ] || sed 's/\r$//; s/^/  stderr: /' "$RIG_DIR/driver.err"
   failed=$((failed + failures))
 }
 
