@@ -1,6 +1,8 @@
 #include "links/url_builder.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "build_settings.h"
 #include "links/link_lines.h"
@@ -11,7 +13,6 @@ namespace querlo {
 namespace {
 
 constexpr std::string_view kPart1 = "|1|";
-constexpr std::string_view kPart2 = "|2|";
 constexpr std::string_view kPart3 = "|3|";
 constexpr const char* kEmptyTermsQuestion =
     "The search box is empty.  Would you like to execute the link without any search terms?";
@@ -19,12 +20,90 @@ constexpr const char* kFilteredWords[] = {"sex",  "porn", "naked", "nude",      
                                           "boob", "ass",  "sexy",  "centerfolds", "tits"};
 constexpr const char* kFilteredReplacement = "I am a butthead";
 
-// Encodes `part` and puts it in place of the first `placeholder` of the template, if any.
-void PutFirst(std::string& url_template, std::string_view placeholder, std::string part) {
-  const std::size_t at = links::Find(url_template, placeholder);
-  if (at == std::string_view::npos) return;
-  EncodeTerms(part);
-  url_template.replace(at, placeholder.size(), part);
+// A placeholder of the template as written: where it starts, and its digit.
+struct Placeholder {
+  std::size_t at;
+  char digit;
+};
+
+// Each placeholder is sought after the end of the one before: in "|1|2|" only "|1|" is one.
+std::vector<Placeholder> PlaceholdersOf(std::string_view url_template) {
+  std::vector<Placeholder> found;
+  std::size_t at = url_template.find('|');
+  while (at != std::string_view::npos && url_template.size() - at >= kPart1.size()) {
+    const char digit = url_template[at + 1];
+    if (digit >= '1' && digit <= '3' && url_template[at + 2] == '|') {
+      found.push_back({at, digit});
+      at = url_template.find('|', at + kPart1.size());
+    } else {
+      at = url_template.find('|', at + 1);
+    }
+  }
+  return found;
+}
+
+bool Holds(const std::vector<Placeholder>& placeholders, char digit) {
+  for (const Placeholder& placeholder : placeholders)
+    if (placeholder.digit == digit) return true;
+  return false;
+}
+
+// Where the parts of an address begin in a template as written.
+class UrlLayout {
+ public:
+  explicit UrlLayout(std::string_view url_template);
+  UrlPart PartAt(std::size_t at) const;
+
+ private:
+  std::size_t authority_end_ = 0;  // 0: no authority
+  std::size_t query_ = std::string_view::npos;
+  std::size_t fragment_ = std::string_view::npos;
+};
+
+UrlLayout::UrlLayout(std::string_view url_template) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto scheme = [&letter](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  if (!url_template.empty() && letter(url_template[0])) {
+    std::size_t at = 1;
+    while (at < url_template.size() && scheme(url_template[at])) ++at;
+    if (url_template.compare(at, 3, "://") == 0)
+      authority_end_ = std::min(url_template.find_first_of("/?#", at + 3), url_template.size());
+  }
+  fragment_ = url_template.find('#', authority_end_);
+  query_ = std::min(url_template.find('?', authority_end_), fragment_);
+}
+
+UrlPart UrlLayout::PartAt(std::size_t at) const {
+  if (at < authority_end_) return UrlPart::Authority;
+  if (at >= fragment_) return UrlPart::Fragment;
+  return at >= query_ ? UrlPart::Query : UrlPart::Path;
+}
+
+// How a character of the terms is written into `part`, or null where it goes as typed.
+const char* EscapeOf(char c, UrlPart part) {
+  const bool authority = part == UrlPart::Authority;
+  switch (c) {
+    case ',':
+      return "%2C";
+    case '/':
+      return "%2F";
+    case '+':
+      return "%2B";
+    case ' ':
+      return authority || part == UrlPart::Query ? "+" : "%20";
+    case '%':
+      return authority ? nullptr : "%25";
+    case '&':
+      return authority ? nullptr : "%26";
+    case '#':
+      return authority ? nullptr : "%23";
+    case '?':
+      return authority ? nullptr : "%3F";
+    default:
+      return nullptr;
+  }
 }
 
 struct Parts {
@@ -60,7 +139,7 @@ std::string FillUrl(Ui& ui, std::string url_template, std::string_view typed_ter
 }
 
 bool LacksTerms(std::string_view url_template, std::string_view typed_terms) {
-  return links::IsBlank(typed_terms) && links::Contains(url_template, kPart1);
+  return links::IsBlank(typed_terms) && Holds(PlaceholdersOf(url_template), '1');
 }
 
 bool ConfirmEmptyTerms(Ui& ui) {
@@ -84,42 +163,42 @@ void FilterTerms(std::string& terms) {
   }
 }
 
-// Each placeholder is sought afresh in the template as filled so far, "|3|" first, so a part
-// put in earlier can itself be taken for a later placeholder.
 void FillTemplate(std::string& terms, std::string& url_template) {
-  if (links::Contains(url_template, kPart2)) {
-    Parts parts = SplitTerms(terms);
-    PutFirst(url_template, kPart3, std::move(parts.third));
-    // Filling "|3|" can break a "|2|" that overlapped it ("|2|3|"), so look again.
-    PutFirst(url_template, kPart2, std::move(parts.second));
-    terms = std::move(parts.first);
+  const std::vector<Placeholder> placeholders = PlaceholdersOf(url_template);
+  const bool split = Holds(placeholders, '2');
+  const Parts parts = split ? SplitTerms(terms) : Parts{terms, {}, {}};
+  const UrlLayout layout(url_template);
+  std::string filled;
+  std::size_t copied = 0;
+  for (const Placeholder& placeholder : placeholders) {
+    filled.append(url_template, copied, placeholder.at - copied);
+    copied = placeholder.at + kPart1.size();
+    if (placeholder.digit == '3' && !split) {
+      filled.append(kPart3);
+      continue;
+    }
+    std::string part = placeholder.digit == '1'   ? parts.first
+                       : placeholder.digit == '2' ? parts.second
+                                                  : parts.third;
+    EncodeTerms(part, layout.PartAt(placeholder.at));
+    filled += part;
   }
-  PutFirst(url_template, kPart1, terms);
+  filled.append(url_template, copied, std::string::npos);
+  url_template.swap(filled);
+  terms = parts.first;
 }
 
-void EncodeTerms(std::string& text) {
-  // The table's four replacements made one after the other on the whole text give the same
-  // result as this single pass: no replacement puts in a character that a later one changes.
+void EncodeTerms(std::string& text, UrlPart part) {
+  // One pass, so "%" is never met again in the escapes put in for the others: nothing is
+  // encoded twice.
   std::string encoded;
   encoded.reserve(text.size());
   for (const char c : text) {
-    switch (c) {
-      case ',':
-        encoded += "%2C";
-        break;
-      case '/':
-        encoded += "%2F";
-        break;
-      case '+':
-        encoded += "%2B";
-        break;
-      case ' ':
-        encoded += '+';
-        break;
-      default:
-        encoded += c;
-        break;
-    }
+    const char* const escape = EscapeOf(c, part);
+    if (escape != nullptr)
+      encoded += escape;
+    else
+      encoded += c;
   }
   text.swap(encoded);
 }

@@ -81,9 +81,33 @@ void CheckLinter(std::string_view bytes) {
   });
 }
 
-void CheckEncoding(std::string text) {
-  EncodeTerms(text);
-  Check(text.find_first_of(", /") == std::string::npos);
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Outside the authority the encoded terms hold none of the characters that change an address,
+// and decoding them as a web server does (in the query "+" a blank first) gives them back.
+void CheckEncoding(const std::string& text) {
+  for (const UrlPart part : {UrlPart::Path, UrlPart::Query, UrlPart::Fragment}) {
+    std::string encoded = text;
+    EncodeTerms(encoded, part);
+    Check(encoded.find_first_of(", /+&#?") == std::string::npos || part == UrlPart::Query);
+    Check(encoded.find_first_of(",/&#? ") == std::string::npos);
+    std::string decoded;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+      if (encoded[i] == '%') {
+        Check(i + 2 < encoded.size() && HexValue(encoded[i + 1]) >= 0 &&
+              HexValue(encoded[i + 2]) >= 0);
+        decoded += static_cast<char>(HexValue(encoded[i + 1]) * 16 + HexValue(encoded[i + 2]));
+        i += 2;
+      } else {
+        decoded += part == UrlPart::Query && encoded[i] == '+' ? ' ' : encoded[i];
+      }
+    }
+    Check(decoded == text);
+  }
 }
 
 // The bar's road through the reader and the builder, with every pick taken from the input.
