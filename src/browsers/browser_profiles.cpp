@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Calls `take(line)` for every line; CR LF, CR and LF all end one.
 template <class Take>
 void ForEachLine(std::string_view text, Take take) {
@@ -76,7 +70,7 @@ std::vector<BrowserProfile> ReadProfilesIni(std::string_view text, std::string_v
   IniProfile current;
   bool in_profile = false;
   ForEachLine(text, [&](std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') return;
     if (line[0] == '[') {
       if (in_profile) TakeIniProfile(current, folder, profiles);
@@ -86,8 +80,8 @@ std::vector<BrowserProfile> ReadProfilesIni(std::string_view text, std::string_v
     }
     const std::size_t equals = line.find('=');
     if (!in_profile || equals == npos) return;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+    const std::string_view key = TrimBlanks(line.substr(0, equals));
+    const std::string_view value = TrimBlanks(line.substr(equals + 1));
     if (EqualsIgnoringAsciiCase(key, "Name")) current.name = std::string(value);
     if (EqualsIgnoringAsciiCase(key, "Path")) current.path = std::string(value);
     if (EqualsIgnoringAsciiCase(key, "IsRelative")) current.relative = value == "1";
@@ -123,6 +117,12 @@ const BrowserProfile* FindProfile(const std::vector<BrowserProfile>& profiles,
   for (const BrowserProfile& profile : profiles)
     if (EqualsIgnoringAsciiCase(profile.name, name)) return &profile;
   return nullptr;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

@@ -47,6 +47,9 @@ std::vector<BrowserProfile> FirefoxProfiles(const FileSystem& files, const std::
 const BrowserProfile* FindProfile(const std::vector<BrowserProfile>& profiles,
                                   std::string_view name);
 
+// `text` without the blanks and tabs at its ends, as both files and Browsers.txt are read.
+std::string_view TrimBlanks(std::string_view text);
+
 // `folder` and `name` with the separator that `folder` already uses (a backslash when it
 // holds none); `name` may hold either kind, which become that one.
 std::string JoinPath(std::string_view folder, std::string_view name);
