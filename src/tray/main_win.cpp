@@ -17,6 +17,8 @@
 #include "bar/bar_host.h"
 #include "bar/bar_window_win.h"
 #include "bar/search_history.h"
+#include "browsers/browser_registry_win.h"
+#include "browsers/browser_rules.h"
 #include "globals.h"
 #include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
@@ -122,12 +124,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The user's suggestion addresses are read once, at start, like the settings.
   const suggest::SuggestTable suggest_table =
       suggest::LoadSuggestTable(files, application_directory + "\\" + suggest::kSuggestFileName);
+  // Which engine opens in which browser: Browsers.txt, read at start too (Settings writes it
+  // and reads it again). The browsers installed are read at each search.
+  std::vector<browsers::BrowserRule> browser_rules =
+      browsers::LoadBrowserRules(files, application_directory + "\\" + browsers::kBrowsersFileName);
+  const browsers::Win32BrowserRegistry browser_registry;
   // The engines' icons for the process: their fetches stop before it ends, whichever way.
   icons::IconBook book(instance, icons::IconBook::OwnFolder(), icons::IconBook::CacheFolder());
   ui.before_end = [&book] { book.Shutdown(); };
-  BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy,
-                                               history, browser, suggest_table, &book},
-                                   &book));
+  BarHost bar(MakeBarWindowFactory(
+      BarServices{ui, window_system, settings, files, globals, legacy, history, browser,
+                  suggest_table, &book, &browser_registry, &browser_rules},
+      &book));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
