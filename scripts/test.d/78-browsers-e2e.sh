@@ -16,9 +16,10 @@ mkdir -p "$shots"
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
 build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo querlo_tray_driver querlo_browser_recorder || exit 1
+rig_build querlo querlo_tray_driver querlo_settings_driver querlo_browser_recorder || exit 1
 exe=$build/src/tray/querlo.exe
 driver_exe=$build/tests/e2e/tray/querlo_tray_driver.exe
+settings_driver=$build/tests/e2e/settings/querlo_settings_driver.exe
 recorder_exe=$build/tests/e2e/browser/querlo_browser_recorder.exe
 
 rig_start || exit 1
@@ -160,6 +161,33 @@ if wait_for all 2 2; then
 firefox.exe|-P|Private Life|https://family.example/?q=all"
   check "the default browser for the others" "$(opened_for all | sort | tr '\n' ' ')" \
     "https://home.example/?q=all https://public.example/?q=all "
+fi
+
+echo "--- Settings, Browsers...: a rule added there is written to Browsers.txt and in force at once"
+cp "$app/Browsers.txt" "$RIG_DIR/Browsers.before"
+(driver_exe=$settings_driver && drive command 115 -- expect window shown)
+sleep 1
+shot settings
+drive press "Querlo Settings" "Browsers..." -- expect dialog Browsers shown
+sleep 1 # the dialog paints its controls a moment after it shows
+shot editor
+point_at Browsers
+xdotool key alt+p
+xdotool type --delay 30 "https://public.example/"
+xdotool key alt+w
+xdotool type --delay 30 "firefox"
+xdotool key alt+a Return
+drive expect dialog Browsers absent
+check "the rule added below the others, every line before kept" "$(tr -d '\r' <"$app/Browsers.txt")" \
+  "$(tr -d '\r' <"$RIG_DIR/Browsers.before")
+https://public.example/|||firefox"
+check "the version before kept beside it" "$(cmp "$app/Browsers.txt.bak" "$RIG_DIR/Browsers.before" &&
+  echo same)" "same"
+drive press "Querlo Settings" OK -- expect dialog "Querlo Settings" absent
+search '!p birds' "Public (Web)" Return
+if wait_for birds 1 0; then
+  check "the public engine now opens in Firefox" "$(starts_for birds)" \
+    "firefox.exe|https://public.example/?q=birds"
 fi
 
 drive command exit

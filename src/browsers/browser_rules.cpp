@@ -65,10 +65,15 @@ std::string ReplaceBrowserRules(std::string_view text, const std::vector<Browser
                                         ? std::string_view()
                                         : text.substr(line.size(), end - line.size());
     text.remove_prefix(end == std::string_view::npos ? text.size() : end);
-    if (ReadBrowsersText(line).empty()) {
+    const std::vector<BrowserRule> rule = ReadBrowsersText(line);
+    if (rule.empty()) {
       written.append(line).append(ending);
     } else if (next < rules.size()) {
-      written.append(RuleLine(rules[next++])).append(ending.empty() ? line_end : ending);
+      // A rule that stays keeps the line as the user wrote it, blanks and all.
+      const bool same = rule.front() == rules[next];
+      written.append(same ? std::string(line) : RuleLine(rules[next]));
+      written.append(ending.empty() ? line_end : ending);
+      ++next;
     }
   }
   for (; next < rules.size(); ++next) {

@@ -17,11 +17,13 @@
 #include "bar/bar_host.h"
 #include "bar/bar_window_win.h"
 #include "bar/search_history.h"
+#include "browsers/browser_editor_win.h"
 #include "browsers/browser_registry_win.h"
 #include "browsers/browser_rules.h"
 #include "globals.h"
 #include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/careful_save_win.h"
 #include "platform/clipboard_win.h"
 #include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
@@ -140,7 +142,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
   RegistryFirstRunMark first_run;
-  Win32SettingsBox settings_box(instance, tray_window);
+  const Win32FileSaver saver;
+  browsers::BrowserEditor browser_editor(
+      {files, saver, legacy, browser_registry,
+       application_directory + "\\" + browsers::kBrowsersFileName, browser_rules});
+  browsers::Win32BrowserEditorBox browser_editor_box(instance, browser_editor);
+  Win32SettingsBox settings_box(instance, tray_window, &browser_editor_box);
   Win32StartupRegistry startup;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
                                    about, history, application_directory, clipboard, first_run,

@@ -134,6 +134,8 @@ TEST(BrowserRules, ReplacingKeepsEveryOtherLine) {
             "\xEF\xBB\xBF# mine\r\nhttps://a/|||msedge\r\n\r\nnot a rule\r\n|||default\r\n");
   EXPECT_EQ(ReplaceBrowserRules("# x\nhttps://a/|||chrome", {{"a", "b"}, {"c", "d"}}),
             "# x\na|||b\nc|||d\n");
+  EXPECT_EQ(ReplaceBrowserRules(" a ||| b \nc|||d\n", {{"a", "b"}, {"c", "e"}}),
+            " a ||| b \nc|||e\n");  // a rule that stays keeps its line
   EXPECT_EQ(ReplaceBrowserRules("", {{"a", "b"}}), "a|||b\r\n");
   EXPECT_EQ(ReadBrowsersText(ReplaceBrowserRules(text, ReadBrowsersText(text))),
             ReadBrowsersText(text));
