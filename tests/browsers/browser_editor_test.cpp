@@ -55,18 +55,12 @@ class RecordingSaver : public FileSaver {
   fakes::FakeFiles& files_;
 };
 
-class NoBrowsers : public BrowserRegistry {
- public:
-  std::vector<InstalledBrowser> Installed() const override { return {}; }
-  UserFolders Folders() const override { return {}; }
-};
-
 // The file changed in an editor after the rules were read: the save keeps that change.
 TEST(BrowserEditor, SavesIntoTheFileAsItIsNow) {
   fakes::FakeFiles files;
   const RecordingSaver saver(files);
   const fakes::Latin1CodePage legacy;
-  const NoBrowsers registry;
+  const fakes::FakeBrowserRegistry registry;
   std::vector<BrowserRule> in_force;
   BrowserEditor editor({files, saver, legacy, registry, "C:\\q\\Browsers.txt", in_force});
   EXPECT_TRUE(editor.ReadRules().empty());

@@ -16,20 +16,18 @@ constexpr const char* kFirefox = "C:\\Program Files\\Mozilla Firefox\\firefox.ex
 constexpr const char* kChromium = "C:\\Chromium\\chrome.exe";
 constexpr const char* kOpera = "C:\\Users\\me\\AppData\\Local\\Programs\\Opera\\launcher.exe";
 
-class FakeRegistry : public BrowserRegistry {
- public:
-  std::vector<InstalledBrowser> installed = {
+fakes::FakeBrowserRegistry Registry() {
+  fakes::FakeBrowserRegistry registry;
+  registry.installed = {
       {"Chromium.X", "Chromium", kChromium},  // chrome.exe too, listed first
       {"Google Chrome", "Google Chrome", kChrome},
       {"FIREFOX.EXE", "Mozilla Firefox", kFirefox},
       {"OperaStable", "Opera Stable", kOpera},
       {"Microsoft Edge", "Microsoft Edge", "C:\\gone\\msedge.exe"},  // uninstalled by hand
   };
-  std::vector<InstalledBrowser> Installed() const override { return installed; }
-  UserFolders Folders() const override {
-    return {"C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Roaming"};
-  }
-};
+  registry.folders = {"C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Roaming"};
+  return registry;
+}
 
 // The machine: the programs, Chrome's Local State with the profile "Work" in "Profile 1" and
 // a folder of its own, and Firefox's profiles.ini.
@@ -86,7 +84,7 @@ TEST(BrowserLaunch, EachFormOfBrowser) {
       {"\"C:\\x\\gone.exe\" %1", false, "",
        "gone.exe was not found: opened in the default browser"},
   };
-  const FakeRegistry registry;
+  const fakes::FakeBrowserRegistry registry = Registry();
   const fakes::FakeFiles files = Machine();
   for (const Case& c : cases) {
     const std::optional<std::string> rule =
