@@ -63,13 +63,22 @@ bool PlanNamed(const BrowserChoice& choice, const BrowserRegistry& registry,
   return true;
 }
 
+// "C:\...", "C:/..." or "\\server\...": a profile's name may hold slashes ("chrome:A/B"), so a
+// slash elsewhere makes no path.
+bool IsUnquotedPath(std::string_view text) {
+  const bool drive = text.size() >= 3 &&
+                     ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+                     text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+  return drive || text.substr(0, 2) == "\\\\";
+}
+
 }  // namespace
 
 BrowserChoice ParseBrowser(std::string_view text) {
   text = TrimBlanks(text);
   BrowserChoice choice;
   if (text.empty() || EqualsIgnoringAsciiCase(text, "default")) return choice;
-  if (text[0] == '"' || text.find_first_of("\\/") != npos) {
+  if (text[0] == '"' || IsUnquotedPath(text)) {
     choice.kind = BrowserChoice::Kind::kProgram;
     choice.program = ProgramOfOpenCommand(text);
     std::size_t rest = text[0] == '"' ? text.find('"', 1) : choice.program.size();

@@ -81,6 +81,7 @@ TEST(BrowserLaunch, EachFormOfBrowser) {
       {"chrome:Profile 1", false, "",
        "Profile 1 (Chrome) was not found: opened in the default browser"},  // by name only
       {"opera:Work", false, "", "Work (Opera) was not found: opened in the default browser"},
+      {"chrome:A/B", false, "", "A/B (Chrome) was not found: opened in the default browser"},
       {"\"C:\\x\\gone.exe\" %1", false, "",
        "gone.exe was not found: opened in the default browser"},
   };
