@@ -123,7 +123,8 @@ std::string SaveFailureLine(const SaveResult& result) {
 std::optional<BrowserRule> RuleOfFields(std::string_view prefix, std::string_view browser) {
   prefix = TrimBlanks(prefix);
   browser = TrimBlanks(browser);
-  if (browser.empty()) return std::nullopt;
+  // A line that starts with # is a comment, whatever follows.
+  if (browser.empty() || (!prefix.empty() && prefix[0] == '#')) return std::nullopt;
   for (const std::string_view field : {prefix, browser})
     if (field.find("|||") != npos || field.find_first_of("\r\n") != npos) return std::nullopt;
   return BrowserRule{std::string(prefix), std::string(browser)};

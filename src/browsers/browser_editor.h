@@ -66,13 +66,14 @@ class BrowserEditor {
 };
 
 // A row's text in the editor's list, and a rule from the two fields (none when the browser
-// field is blank or a field holds "|||" or a line end, which the file cannot keep).
+// field is blank, or when the file could not keep the rule: a field holding "|||" or a line
+// end, a prefix starting with #, which makes the line a comment).
 std::string RuleRow(const BrowserRule& rule);
 // What the editor's line says when a save failed.
 std::string SaveFailureLine(const SaveResult& result);
 // ...and when the fields make no rule.
 constexpr const char* kNoRuleLine =
-    "Give a browser: a name, name:PROFILE, default, or a quoted program and %1.";
+    "A rule needs a browser, and a prefix that does not start with #.";
 std::optional<BrowserRule> RuleOfFields(std::string_view prefix, std::string_view browser);
 
 }  // namespace querlo::browsers

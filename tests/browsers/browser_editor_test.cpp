@@ -40,6 +40,7 @@ TEST(BrowserEditor, FieldsMakeARuleTheFileCanKeep) {
   EXPECT_EQ(RuleOfFields("https://a/", " "), std::nullopt);
   EXPECT_EQ(RuleOfFields("a|||b", "chrome"), std::nullopt);
   EXPECT_EQ(RuleOfFields("a", "chrome\nx"), std::nullopt);
+  EXPECT_EQ(RuleOfFields(" #a", "chrome"), std::nullopt);  // the line would be a comment
   EXPECT_EQ(RuleRow({"", "firefox"}), "(every engine)\tfirefox");
 }
 
