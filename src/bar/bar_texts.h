@@ -13,5 +13,6 @@ constexpr const char* kNoEngineSelected = "No Specific Search Engine Selected";
 constexpr const char* kNoSuchKeyword = "No engine has the keyword";
 // The label when the browser for a private window would not start: this text, then its file.
 constexpr const char* kPrivateStartFailed = "No private window: could not start";
+constexpr const char* kBrowserStartFailed = "Could not start";
 
 }  // namespace querlo

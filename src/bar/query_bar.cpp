@@ -175,7 +175,8 @@ void QueryBar::OnGoClick(bool shift) {
     w_.label1.SetBold(true);
     w_.label1.Refresh();
     members_.url = by_keyword ? BuildKeywordUrl(*keyword) : BuildUrl(links_, w_.txt_query);
-    const bool opened = !members_.url.empty() && OpenAddress(members_.url, shift, note);
+    const bool opened =
+        !members_.url.empty() && OpenAddress(members_.url, TemplateSearched(keyword), shift, note);
     if (opened) RecordSearch();
     if (s_.globals.on_top) {
       SetTopMost(true);

@@ -7,7 +7,8 @@
 //   query_bar.cpp    the load sequence, the list, the text box, GO, Min, Esc and SetTopMost;
 //   query_bar_terms.cpp  the terms box's keys and changes, and its drop-down of past searches;
 //   query_bar_keywords.cpp  searching by a keyword in the terms;
-//   query_bar_launch.cpp    opening the address, in a private window when asked;
+//   query_bar_launch.cpp    opening the address in the engine's browser, in a private window
+//                           when asked;
 //   query_bar_suggest.cpp   suggestions from the engine being searched, while typing;
 //   query_bar_category.cpp  a search with every engine of one category (Ctrl with GO);
 //   query_bar_icons.cpp     which icon each row of the list shows;
@@ -24,6 +25,8 @@
 #include "bar/row_icons.h"
 #include "bar/search_history.h"
 #include "bar/terms_drop_down.h"
+#include "browsers/browser_rules.h"
+#include "browsers/installed_browsers.h"
 #include "globals.h"
 #include "links/bar_members.h"
 #include "links/category_search.h"
@@ -66,6 +69,10 @@ struct BarServices {
   const DefaultBrowser& browser;               // for private windows
   const suggest::SuggestTable& suggest_table;  // the engines' suggestion addresses
   icons::EngineIcons* icons = nullptr;         // the engines' icons; null: none is looked up
+  // The browsers installed, and the user's rules of Browsers.txt: which engine opens in which.
+  // Either null: every engine opens in the default browser.
+  const browsers::BrowserRegistry* browsers = nullptr;
+  const std::vector<browsers::BrowserRule>* browser_rules = nullptr;
 };
 
 class QueryBar {
@@ -181,7 +188,15 @@ class QueryBar {
   // Opens the address (in the program's code page), in a private window when asked and the
   // browser is one that has them. False when nothing was opened. `note` receives what the
   // label should say afterwards.
-  bool OpenAddress(const std::string& address, bool private_window, std::string& note);
+  // `url_template`: the engine's, which picks its browser in Browsers.txt; none: the default
+  // browser (the home page).
+  bool OpenAddress(const std::string& address, const std::optional<std::string>& url_template,
+                   bool private_window, std::string& note);
+  bool OpenInDefaultBrowser(const std::string& address, bool private_window, std::string& note);
+  // The template of the engine GO searches: the keyword's, else the selected engine's; none
+  // for the home page.
+  std::optional<std::string> TemplateSearched(
+      const std::optional<links::KeywordResolution>& keyword);
   // A text of the program's (the terms box's, the link file's) in UTF-8, for what leaves the
   // program as UTF-8: the private window's command line, the suggestion request.
   std::string Utf8(const std::string& text) const;
@@ -189,7 +204,7 @@ class QueryBar {
   // query_bar_category.cpp
   std::optional<links::CategoryChoice> ChooseTypedCategory(std::string& terms);
   bool AgreeToOpen(const links::CategoryChoice& choice, const std::string& terms);
-  void StartCategorySearch(std::vector<std::string> addresses, bool private_window);
+  void StartCategorySearch(std::vector<links::CategoryOpening> openings, bool private_window);
   void DropCategoryRest();
   // query_bar_icons.cpp
   void LookUpEngineIcons();

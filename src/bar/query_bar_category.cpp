@@ -44,7 +44,7 @@ void QueryBar::OnCategoryGoClick(bool shift) {
     return;
   }
   if (!AgreeToOpen(*choice, terms)) return;
-  StartCategorySearch(links::CategoryAddresses(choice->engines, terms), shift);
+  StartCategorySearch(links::CategoryOpenings(choice->engines, terms), shift);
 }
 
 // The category from one reading of the file; `terms` receives the terms without a keyword word.
@@ -81,18 +81,20 @@ bool QueryBar::AgreeToOpen(const links::CategoryChoice& choice, const std::strin
 // The rest are in place before the first opens: a message box of that opening lets events in,
 // and an Esc among them must find them to drop. A new whole-category search among them is a
 // new run, which has its own wait and label when the opening returns.
-void QueryBar::StartCategorySearch(std::vector<std::string> addresses, bool private_window) {
-  if (addresses.empty()) return;
+void QueryBar::StartCategorySearch(std::vector<links::CategoryOpening> openings,
+                                   bool private_window) {
+  if (openings.empty()) return;
   w_.category_timer.Stop();
-  const unsigned run = category_rest_.Start(std::vector<std::string>(
-      std::make_move_iterator(addresses.begin() + 1), std::make_move_iterator(addresses.end())));
+  const links::CategoryOpening first = openings.front();
+  const unsigned run = category_rest_.Start(std::vector<links::CategoryOpening>(
+      std::make_move_iterator(openings.begin() + 1), std::make_move_iterator(openings.end())));
   category_private_ = private_window;
   w_.label1.SetText(kSendingQuery);
   w_.label1.SetBold(true);
   w_.label1.Refresh();
   RecordSearch();  // before the box can change, inside the opening
   std::string note;
-  OpenAddress(addresses.front(), private_window, note);
+  OpenAddress(first.address, first.url_template, private_window, note);
   if (category_rest_.Run() != run) return;
   if (!category_rest_.Empty()) w_.category_timer.Start(kFirstWaitMs);
   if (s_.globals.on_top) {
@@ -107,11 +109,11 @@ void QueryBar::StartCategorySearch(std::vector<std::string> addresses, bool priv
 // let the next expiry in, inside it.
 void QueryBar::OnCategoryTimer() {
   w_.category_timer.Stop();
-  const std::optional<std::string> address = category_rest_.Next();
-  if (!address) return;
+  const std::optional<links::CategoryOpening> opening = category_rest_.Next();
+  if (!opening) return;
   const unsigned run = category_rest_.Run();
   std::string note;
-  OpenAddress(*address, category_private_, note);
+  OpenAddress(opening->address, opening->url_template, category_private_, note);
   if (category_rest_.Run() != run) return;  // dropped, or replaced by a new search
   if (!category_rest_.Empty()) w_.category_timer.Start(kNextWaitMs);
   if (!note.empty()) w_.label1.SetText(note);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "build_settings.h"
+#include "cli/cli_browsers.h"
 #include "cli/cli_host.h"
 #include "cli/cli_icons.h"
 #include "cli/cli_keywords.h"
@@ -227,6 +228,12 @@ constexpr const char* kHelp =
     "  check-suggest  the lines of a Suggest.txt that are ignored or fetch nothing\n"
     "  icons       each engine's host and where its icon comes from: NAME, a tab, HOST, a tab,\n"
     "              own, cache, fetch, failed or none; --fetch fills the cache first\n"
+    "  browsers    each browser installed: its registered name, a tab, its program; then each\n"
+    "              of its profiles: a tab, the name the browser shows, a tab, its folder\n"
+    "  browser     the command line GO starts for the picked engine and TERMS, by the rules\n"
+    "              of Browsers.txt beside this program (or of --browsers-file); for the\n"
+    "              default browser, \"(default browser)\" and the address. --private: as\n"
+    "              Shift+Enter\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -274,6 +281,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (options.command == Command::Suggest) return Suggest(options, out, err, files, *legacy);
   if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err, files);
+  if (options.command == Command::Browsers) return Browsers(options, out, files);
   Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:
@@ -288,6 +296,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return Urls(session, options, out);
     case Command::Icons:
       return Icons(session.host, options, out, err);
+    case Command::Browser:
+      return Browser(session, options, out);
     default:
       return Url(session, options, out);
   }

@@ -18,6 +18,10 @@ const char* const kUsage =
     "                    [--] TERMS...\n"
     "       querlo-links check-suggest SUGGESTFILE [--json]\n"
     "       querlo-links icons LINKFILE [--fetch] [--json]\n"
+    "       querlo-links browsers [--json]\n"
+    "       querlo-links browser LINKFILE (--category TEXT | --category-at N)\n"
+    "                    (--engine TEXT | --engine-at N) [--private] [--browsers-file PATH]\n"
+    "                    [--yes | --no] [--json] [--] [TERMS...]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -54,6 +58,10 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::CheckSuggest;
   else if (word == "icons")
     command = Command::Icons;
+  else if (word == "browsers")
+    command = Command::Browsers;
+  else if (word == "browser")
+    command = Command::Browser;
   else
     return false;
   return true;
@@ -88,11 +96,11 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
     terms_only_ = true;
   } else if (!terms_only_ && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
     TakeOption(arg, at + 1 < args.size() ? &args[at + 1] : nullptr, at);
-  } else if (!have_file_) {
+  } else if (!have_file_ && options_.command != Command::Browsers) {
     options_.link_file = arg;
     have_file_ = true;
   } else if (options_.command == Command::Url || options_.command == Command::Urls ||
-             options_.command == Command::Suggest) {
+             options_.command == Command::Suggest || options_.command == Command::Browser) {
     options_.terms.push_back(arg);
   } else {
     Fail("unexpected argument '" + arg + "'");
@@ -101,7 +109,8 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
 
 void Parser::TakeOption(const std::string& name, const std::string* value, std::size_t& at) {
   const bool suggest = options_.command == Command::Suggest;
-  const bool url = options_.command == Command::Url;
+  const bool browser = options_.command == Command::Browser;
+  const bool url = options_.command == Command::Url || browser;
   const bool urls = options_.command == Command::Urls;
   const bool picks = url || urls || suggest || options_.command == Command::Engines;
   const bool category = name == "--category" || name == "--category-at";
@@ -116,10 +125,17 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     if (options_.suggest_file) return Fail(name + " is given twice");
     options_.suggest_file = *value;
     ++at;
+  } else if (name == "--browsers-file" && browser) {
+    if (value == nullptr) return Fail(name + " needs a value");
+    if (options_.browsers_file) return Fail(name + " is given twice");
+    options_.browsers_file = *value;
+    ++at;
+  } else if (name == "--private" && browser) {
+    options_.private_window = true;
   } else if ((name == "--yes" || name == "--no") && (url || urls)) {
     if (options_.answer != Answer::Ask) return Fail("give --yes or --no, not both");
     options_.answer = name == "--yes" ? Answer::Yes : Answer::No;
-  } else if (name == "--open" && url) {
+  } else if (name == "--open" && url && !browser) {
     options_.open = true;
   } else if (name == "--fetch" && options_.command == Command::Icons) {
     options_.fetch = true;
@@ -148,6 +164,7 @@ void Parser::SetPick(Pick& pick, const std::string& name, const std::string& val
 
 void Parser::Finish() {
   if (options_.command == Command::Help || options_.command == Command::Version) return;
+  if (options_.command == Command::Browsers) return;
   if (!have_file_) return Fail("no LINKFILE given");
   if (options_.command == Command::Engines && !options_.category.Given())
     return Fail("--category or --category-at is needed");

@@ -19,6 +19,8 @@ enum class Command {
   Suggest,
   CheckSuggest,
   Icons,
+  Browsers,
+  Browser,
   Help,
   Version
 };
@@ -41,7 +43,9 @@ struct Options {
   bool json = false;            // one JSON document on standard output instead of lines
   int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
-  std::optional<std::string> suggest_file;  // suggest: the user's entries; else built-in only
+  std::optional<std::string> suggest_file;   // suggest: the user's entries; else built-in only
+  std::optional<std::string> browsers_file;  // browser: the rules; else those beside the program
+  bool private_window = false;               // browser: as Shift+Enter
 };
 
 // False on a usage error, with `error` saying what is wrong.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "browsers/installed_browsers.h"
 #include "links/link_text.h"
 #include "platform/file_system.h"
 
@@ -35,6 +36,9 @@ std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number);
 // when the system does not say.
 std::string OwnIconFolder();
 std::string IconCacheFolder();
+
+// The browsers installed, as the bar finds them (Linux: none: no system registers them so).
+const browsers::BrowserRegistry& InstalledBrowsers();
 
 // Opens the address with the desktop's opener, started directly with the address as its one
 // argument (never through a shell, so no character of the address is interpreted). Returns

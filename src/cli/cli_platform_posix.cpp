@@ -57,6 +57,21 @@ std::string IconCacheFolder() {
   return std::string(home) + "/.cache/querlo/icons";
 }
 
+namespace {
+
+class NoBrowsers : public browsers::BrowserRegistry {
+ public:
+  std::vector<browsers::InstalledBrowser> Installed() const override { return {}; }
+  browsers::UserFolders Folders() const override { return {}; }
+};
+
+}  // namespace
+
+const browsers::BrowserRegistry& InstalledBrowsers() {
+  static const NoBrowsers registry;
+  return registry;
+}
+
 std::string OpenWithDesktop(const std::string& address) {
   // posix_spawnp wants writable argument strings; copies keep `address` untouched.
   std::string program = "xdg-open";

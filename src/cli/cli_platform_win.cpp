@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browsers/browser_registry_win.h"
 #include "cli/cli_console_win.h"
 #include "cli/cli_platform.h"
 #include "icons/icon_book_win.h"
@@ -89,6 +90,11 @@ std::string OwnIconFolder() {
 
 std::string IconCacheFolder() {
   return icons::IconBook::CacheFolder();
+}
+
+const browsers::BrowserRegistry& InstalledBrowsers() {
+  static const browsers::Win32BrowserRegistry registry;
+  return registry;
 }
 
 // As the bar's Enter: the default verb, no parameters, C:\ as the folder. The program ends

@@ -81,16 +81,23 @@ bool AsksAboutEmptyTerms(const std::vector<CategoryEngine>& engines, std::string
 std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& engines,
                                            std::string_view terms) {
   std::vector<std::string> addresses;
-  for (const CategoryEngine& engine : engines) {
-    std::string address = FillAnswered(engine.url_template, terms);
-    if (!address.empty()) addresses.push_back(std::move(address));
-  }
+  for (CategoryOpening& opening : CategoryOpenings(engines, terms))
+    addresses.push_back(std::move(opening.address));
   return addresses;
 }
 
-unsigned CategoryRest::Start(std::vector<std::string> addresses) {
-  rest_.assign(std::make_move_iterator(addresses.begin()),
-               std::make_move_iterator(addresses.end()));
+std::vector<CategoryOpening> CategoryOpenings(const std::vector<CategoryEngine>& engines,
+                                              std::string_view terms) {
+  std::vector<CategoryOpening> openings;
+  for (const CategoryEngine& engine : engines) {
+    std::string address = FillAnswered(engine.url_template, terms);
+    if (!address.empty()) openings.push_back({std::move(address), engine.url_template});
+  }
+  return openings;
+}
+
+unsigned CategoryRest::Start(std::vector<CategoryOpening> openings) {
+  rest_.assign(std::make_move_iterator(openings.begin()), std::make_move_iterator(openings.end()));
   return ++run_;
 }
 
@@ -99,11 +106,11 @@ void CategoryRest::Drop() {
   ++run_;
 }
 
-std::optional<std::string> CategoryRest::Next() {
+std::optional<CategoryOpening> CategoryRest::Next() {
   if (rest_.empty()) return std::nullopt;
-  std::string address = std::move(rest_.front());
+  CategoryOpening opening = std::move(rest_.front());
   rest_.pop_front();
-  return address;
+  return opening;
 }
 
 }  // namespace querlo::links

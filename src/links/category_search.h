@@ -64,6 +64,14 @@ bool AsksAboutEmptyTerms(const std::vector<CategoryEngine>& engines, std::string
 std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& engines,
                                            std::string_view terms);
 
+// The same, each with the template it was filled from, which picks its browser.
+struct CategoryOpening {
+  std::string address;
+  std::string url_template;
+};
+std::vector<CategoryOpening> CategoryOpenings(const std::vector<CategoryEngine>& engines,
+                                              std::string_view terms);
+
 // The addresses of a whole-category search still to open, in order, one at a time. Opening one
 // may run a message loop (a message box, the shell's own), inside which a new search can start
 // and take their place. Each search is a run: a step of an older run that comes back from such
@@ -71,16 +79,16 @@ std::vector<std::string> CategoryAddresses(const std::vector<CategoryEngine>& en
 class CategoryRest {
  public:
   // A new run with these addresses; the run before is over. Returns the new run.
-  unsigned Start(std::vector<std::string> addresses);
+  unsigned Start(std::vector<CategoryOpening> openings);
   // The run is over, with nothing left to open.
   void Drop();
   // The next address to open, taken out; none when none is left.
-  std::optional<std::string> Next();
+  std::optional<CategoryOpening> Next();
   bool Empty() const { return rest_.empty(); }
   unsigned Run() const { return run_; }
 
  private:
-  std::deque<std::string> rest_;
+  std::deque<CategoryOpening> rest_;
   unsigned run_ = 0;
 };
 

@@ -28,12 +28,12 @@ std::wstring Expand(const std::wstring& text) {
   return text;
 }
 
-// A string value (REG_SZ, or REG_EXPAND_SZ expanded), up to its first NUL; none when the
-// key or value is absent or holds anything else.
-std::optional<std::wstring> ReadString(HKEY root, const std::wstring& sub_key,
-                                       const wchar_t* value) {
+}  // namespace
+
+std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& sub_key,
+                                               const wchar_t* value, REGSAM view) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(root, sub_key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(root, sub_key.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
     return std::nullopt;
   std::vector<wchar_t> buffer(256);
   DWORD type = 0;
@@ -53,17 +53,16 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& sub_key,
   return type == REG_EXPAND_SZ ? Expand(text) : text;
 }
 
-}  // namespace
-
 std::optional<std::string> Win32DefaultBrowser::HttpsOpenCommand() const {
-  const auto prog_id = ReadString(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId");
+  const auto prog_id = ReadRegistryString(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId");
   if (!prog_id || prog_id->empty()) return std::nullopt;
   // HKCR is the user's classes laid over the machine's, the user's first. Wine's HKCR shows
   // the machine's only, and a browser installed for one user registers in the user's, so
   // those are read here first, as Windows would, and HKCR after.
   auto command =
-      ReadString(HKEY_CURRENT_USER, kUserClassesKey + *prog_id + kOpenCommandKey, nullptr);
-  if (!command) command = ReadString(HKEY_CLASSES_ROOT, *prog_id + kOpenCommandKey, nullptr);
+      ReadRegistryString(HKEY_CURRENT_USER, kUserClassesKey + *prog_id + kOpenCommandKey, nullptr);
+  if (!command)
+    command = ReadRegistryString(HKEY_CLASSES_ROOT, *prog_id + kOpenCommandKey, nullptr);
   if (!command || command->empty()) return std::nullopt;
   return Utf8FromWide(*command);
 }

@@ -17,9 +17,13 @@
 #include "bar/bar_host.h"
 #include "bar/bar_window_win.h"
 #include "bar/search_history.h"
+#include "browsers/browser_editor_win.h"
+#include "browsers/browser_registry_win.h"
+#include "browsers/browser_rules.h"
 #include "globals.h"
 #include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/careful_save_win.h"
 #include "platform/clipboard_win.h"
 #include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
@@ -122,17 +126,28 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The user's suggestion addresses are read once, at start, like the settings.
   const suggest::SuggestTable suggest_table =
       suggest::LoadSuggestTable(files, application_directory + "\\" + suggest::kSuggestFileName);
+  // Which engine opens in which browser: Browsers.txt, read at start too (Settings writes it
+  // and reads it again). The browsers installed are read at each search.
+  std::vector<browsers::BrowserRule> browser_rules =
+      browsers::LoadBrowserRules(files, application_directory + "\\" + browsers::kBrowsersFileName);
+  const browsers::Win32BrowserRegistry browser_registry;
   // The engines' icons for the process: their fetches stop before it ends, whichever way.
   icons::IconBook book(instance, icons::IconBook::OwnFolder(), icons::IconBook::CacheFolder());
   ui.before_end = [&book] { book.Shutdown(); };
-  BarHost bar(MakeBarWindowFactory(BarServices{ui, window_system, settings, files, globals, legacy,
-                                               history, browser, suggest_table, &book},
-                                   &book));
+  BarHost bar(MakeBarWindowFactory(
+      BarServices{ui, window_system, settings, files, globals, legacy, history, browser,
+                  suggest_table, &book, &browser_registry, &browser_rules},
+      &book));
   Win32TrayWindow tray_window(instance);
   Win32AboutBox about(instance, ui, window_system, tray_window);
   Win32SelectionClipboard clipboard;
   RegistryFirstRunMark first_run;
-  Win32SettingsBox settings_box(instance, tray_window);
+  const Win32FileSaver saver;
+  browsers::BrowserEditor browser_editor(
+      {files, saver, legacy, browser_registry,
+       application_directory + "\\" + browsers::kBrowsersFileName, browser_rules});
+  browsers::Win32BrowserEditorBox browser_editor_box(instance, browser_editor);
+  Win32SettingsBox settings_box(instance, tray_window, &browser_editor_box);
   Win32StartupRegistry startup;
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
                                    about, history, application_directory, clipboard, first_run,

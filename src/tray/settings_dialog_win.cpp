@@ -23,8 +23,9 @@ constexpr std::array<int, 2> kLines = {IDC_HOTKEY_LINE, IDC_SELECTION_LINE};
 // controls do not hold themselves.
 class SettingsDialog {
  public:
-  SettingsDialog(SettingsController& controller, WindowHandle icon, HWND& open)
-      : controller_(controller), icon_(icon), open_(open) {}
+  SettingsDialog(SettingsController& controller, WindowHandle icon, HWND& open,
+                 browsers::Win32BrowserEditorBox* browsers)
+      : controller_(controller), icon_(icon), open_(open), browsers_(browsers) {}
   ~SettingsDialog() { EnableOthers(); }
   SettingsDialog(const SettingsDialog&) = delete;
   SettingsDialog& operator=(const SettingsDialog&) = delete;
@@ -50,6 +51,7 @@ class SettingsDialog {
   SettingsController& controller_;
   WindowHandle icon_;
   HWND& open_;  // the box's record of the open window
+  browsers::Win32BrowserEditorBox* browsers_;
   HWND hwnd_ = nullptr;
   std::array<std::string, 2> kept_;
   std::string link_file_;
@@ -122,6 +124,10 @@ void SettingsDialog::OnCommand(int id, int code) {
       break;
     case IDC_CLEAR_HISTORY:
       controller_.ClearHistory();
+      break;
+    case IDC_BROWSERS:
+      // The engines offered are those of the link file shown, chosen here or not.
+      if (browsers_ != nullptr) browsers_->ShowModal(hwnd_, link_file_);
       break;
     default:
       break;
@@ -233,13 +239,14 @@ void SettingsDialog::EnableOthers() {
 
 }  // namespace
 
-Win32SettingsBox::Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray)
-    : instance_(instance), tray_(tray) {}
+Win32SettingsBox::Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray,
+                                   browsers::Win32BrowserEditorBox* browsers)
+    : instance_(instance), tray_(tray), browsers_(browsers) {}
 
 void Win32SettingsBox::ShowModal(SettingsController& controller) {
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_HOTKEY_CLASS};
   InitCommonControlsEx(&classes);
-  SettingsDialog dialog(controller, tray_.IconHandle(), open_);
+  SettingsDialog dialog(controller, tray_.IconHandle(), open_, browsers_);
   DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_SETTINGS), reinterpret_cast<HWND>(tray_.Handle()),
                   SettingsDialog::Procedure, reinterpret_cast<LPARAM>(&dialog));
   open_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "browsers/browser_editor_win.h"
 #include "tray/settings_controller.h"
 #include "tray/tray_window.h"
 
@@ -14,13 +15,16 @@ constexpr const char* kSettingsCaption = "Querlo Settings";
 
 class Win32SettingsBox : public SettingsBox {
  public:
-  Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray);
+  // `browsers`: the editor the Browsers... button opens; null: the button does nothing.
+  Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray,
+                   browsers::Win32BrowserEditorBox* browsers = nullptr);
   void ShowModal(SettingsController& controller) override;
   void BringToFront() override;
 
  private:
   HINSTANCE instance_;
   const TrayWindow& tray_;
+  browsers::Win32BrowserEditorBox* browsers_;
   HWND open_ = nullptr;
 };
 

@@ -88,10 +88,12 @@ struct BarRig {
   fakes::FakeSuggestTransport suggest_transport;
   fakes::FakeSuggestTimer category_timer;
   suggest::SuggestTable suggest_table;
-  QueryBar bar{
-      BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer, suggest_transport,
-                 category_timer},
-      BarServices{ui, windows, settings, files, globals, legacy, history, browser, suggest_table}};
+  fakes::FakeBrowserRegistry browser_registry;
+  std::vector<browsers::BrowserRule> browser_rules;  // Browsers.txt: none
+  QueryBar bar{BarWidgets{form, combo, label, text, go, min, drop_down, suggest_timer,
+                          suggest_transport, category_timer},
+               BarServices{ui, windows, settings, files, globals, legacy, history, browser,
+                           suggest_table, nullptr, &browser_registry, &browser_rules}};
 };
 
 class BarTest : public ::testing::Test, protected BarRig {};

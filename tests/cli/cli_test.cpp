@@ -801,6 +801,48 @@ TEST(QuerloLinksUrls, PrintsTheAddressesOfTheWholeCategory) {
   }
 }
 
+// No browser is registered where these run (Linux has no registry; Wine's prefix holds none):
+// each rule's browser is missing, and the default browser opens the address.
+TEST(QuerloLinksBrowser, PrintsWhatGoStarts) {
+  const TempLinkFile rules(
+      "# mine\r\nfind|||chrome:Work\r\nlist|||default\r\n"
+      "fi|||\"/no/such/viewer.exe\" %1\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{"--category", "Web", "--engine", "Finder !f", "red"},
+       "(default browser) find?q=red\n",
+       "querlo-links: Chrome was not found: opened in the default browser\n"
+       "",
+       0},
+      {{"--category", "Web", "--engine-at", "2", "--json", "x"},
+       R"({"address":"list?k=x&n=","command_line":null,"default_browser":true,"program":null,)"
+       R"("rule":"default","template":"list?k=|1|&n=|2|"})"
+       "\n",
+       "",
+       0},
+      {{"--category", "Maps", "--engine-at", "1", "x"}, "(default browser) map?c=x&q=\n", "", 0},
+      {{"--category", "Web", "x"}, "", "usage", 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"browser", kKeywords, "--browsers-file", rules.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+    if (c.err == "usage")
+      EXPECT_NE(run.err.find("usage: querlo-links"), std::string::npos) << run.err;
+    else
+      EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, c.status);
+  }
+  if (OnWindows()) return;  // Wine registers a browser of its own
+  const Outcome listed = Cli({"browsers", "--json"});
+  EXPECT_EQ(listed.out, "{\"browsers\":[]}\n");
+  EXPECT_EQ(listed.status, 0);
+}
+
 }  // namespace
 }  // namespace querlo::cli
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bar/terms_drop_down.h"
+#include "browsers/installed_browsers.h"
 #include "links/link_text.h"
 #include "platform/default_browser.h"
 #include "platform/file_system.h"
@@ -433,6 +434,15 @@ class FakeBrowser : public DefaultBrowser {
     started.emplace_back(program, command_line);
     return starts;
   }
+};
+
+// The browsers registered, and the user's folders their profiles are read from.
+class FakeBrowserRegistry : public browsers::BrowserRegistry {
+ public:
+  std::vector<browsers::InstalledBrowser> installed;
+  browsers::UserFolders folders;
+  std::vector<browsers::InstalledBrowser> Installed() const override { return installed; }
+  browsers::UserFolders Folders() const override { return folders; }
 };
 
 // The bar's suggestion timer, run by hand: Fire() is its expiry.
