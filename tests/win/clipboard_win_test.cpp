@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "platform/clipboard_win.h"
@@ -260,32 +261,37 @@ TEST(WinSelectionKeys, AKeyStillDownAtTheEndOfTheWaitIsSaid) {
   EXPECT_TRUE(clipboard.WaitForKeysUp({VK_CONTROL, VK_SHIFT}, 100));
 }
 
+// Down for the life of the object, and up again however the test ends.
+struct ShiftHeld {
+  ShiftHeld() { PressShift(true); }
+  ~ShiftHeld() { PressShift(false); }
+  ShiftHeld(const ShiftHeld&) = delete;
+  ShiftHeld& operator=(const ShiftHeld&) = delete;
+};
+
 // After a put-back this thread's window owns the clipboard, and a program that copies then waits
 // in EmptyClipboard until that window has answered WM_DESTROYCLIPBOARD: each of the selection
 // search's waits must answer it at once, not when the wait ends.
 TEST_F(WinClipboard, AnotherProgramsCopyIsAnsweredDuringEachWait) {
   const struct Case {
     const char* name;
+    bool shift_held;  // for the whole wait, which then gives up after its time
     // The wait, begun once the copier has the clipboard open; says what it came to.
     std::string (*wait)(Win32SelectionClipboard& clipboard, unsigned long before);
     std::string expected;
   } kCases[] = {
-      // Shift is held for the whole wait, which then gives up after its time.
-      {"the keys coming up",
+      {"the keys coming up", true,
        [](Win32SelectionClipboard& clipboard, unsigned long) {
-         PressShift(true);
-         const bool up = clipboard.WaitForKeysUp({VK_SHIFT}, 200);
-         PressShift(false);
-         return std::string(up ? "up" : "held");
+         return std::string(clipboard.WaitForKeysUp({VK_SHIFT}, 200) ? "up" : "held");
        },
        "held"},
-      {"the copy arriving",
+      {"the copy arriving", false,
        [](Win32SelectionClipboard& clipboard, unsigned long before) {
          return std::string(clipboard.WaitForChange(before, 500) ? "changed" : "unchanged");
        },
        "changed"},
       // The copier holds the clipboard open until its copy is done.
-      {"the clipboard opening",
+      {"the clipboard opening", false,
        [](Win32SelectionClipboard& clipboard, unsigned long) {
          return clipboard.ReadText().value_or("nothing read");
        },
@@ -293,6 +299,17 @@ TEST_F(WinClipboard, AnotherProgramsCopyIsAnsweredDuringEachWait) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
+    std::optional<ShiftHeld> shift;
+    // Seen up first, then down before the copier starts, so that the wait holds from its
+    // start. Without the first look, Wine never showed this press after the Settings window's
+    // test had run in the same program.
+    if (c.shift_held) {
+      ASSERT_TRUE(Win32SelectionClipboard().WaitForKeysUp({VK_SHIFT}, 100)) << "Shift was down";
+      shift.emplace();
+      const DWORD start = GetTickCount();
+      while (GetAsyncKeyState(VK_SHIFT) >= 0 && GetTickCount() - start < 1000) Sleep(5);
+      ASSERT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "Shift is not seen down";
+    }
     Win32SelectionClipboard clipboard;
     ASSERT_TRUE(clipboard.Restore(Owner(), {{CF_UNICODETEXT, std::string("e\0\0\0", 4)}}));
     ASSERT_EQ(GetClipboardOwner(), window_);
