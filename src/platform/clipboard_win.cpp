@@ -20,13 +20,29 @@ constexpr DWORD kPollMilliseconds = 10;
 // Clipboard history and cloud sync skip contents that carry this format.
 constexpr const char* kExcludeFormat = "ExcludeClipboardContentFromMonitorProcessing";
 
+// Every pause of the selection search: it answers what other threads send this one meanwhile,
+// and only that. After a put-back this thread's window owns the clipboard, and a program that
+// copies waits in EmptyClipboard until that window has answered WM_DESTROYCLIPBOARD: a plain
+// Sleep made the copy wait for the end of the search's own wait for it. Posted messages (a
+// hotkey, a timer, a click) stay queued for the message loop, so nothing else starts here.
+void PauseAnsweringSentMessages(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < milliseconds; waited = GetTickCount() - start) {
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - waited, QS_SENDMESSAGE, 0) !=
+        WAIT_OBJECT_0)
+      return;
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 // The clipboard, open for the life of the object when `open()`.
 class OpenClipboardScope {
  public:
   explicit OpenClipboardScope(HWND owner) {
     const DWORD start = GetTickCount();
     while (!(open_ = OpenClipboard(owner) != 0) && GetTickCount() - start < kOpenMilliseconds)
-      Sleep(kPollMilliseconds);
+      PauseAnsweringSentMessages(kPollMilliseconds);
   }
   ~OpenClipboardScope() {
     if (open_) CloseClipboard();
@@ -209,7 +225,7 @@ bool Win32SelectionClipboard::WaitForKeysUp(const std::vector<unsigned>& keys, i
     for (const unsigned key : keys) down = down || GetAsyncKeyState(static_cast<int>(key)) < 0;
     if (!down) return true;
     if (GetTickCount() - start >= static_cast<DWORD>(milliseconds)) return false;
-    Sleep(kPollMilliseconds);
+    PauseAnsweringSentMessages(kPollMilliseconds);
   }
 }
 
@@ -235,7 +251,7 @@ bool Win32SelectionClipboard::WaitForChange(unsigned long before, int millisecon
   for (;;) {
     if (GetClipboardSequenceNumber() != before) return true;
     if (GetTickCount() - start >= static_cast<DWORD>(milliseconds)) return false;
-    Sleep(kPollMilliseconds);
+    PauseAnsweringSentMessages(kPollMilliseconds);
   }
 }
 

@@ -143,6 +143,9 @@ class TrayController {
   const MenuState& Menu() const { return menu_; }
   int LastMessage() const { return message_; }
   bool Busy() const { return busy_; }
+  // The selection is being copied: the user's clipboard may be held by Querlo alone, and the
+  // copy's waits answer messages sent from outside.
+  bool CopyingSelection() const { return copying_selection_; }
   bool HotkeyRegistered() const { return hotkey_registered_; }
   bool SelectionHotkeyRegistered() const { return selection_hotkey_registered_; }
   std::string DefaultLinkFile() const;
@@ -170,6 +173,7 @@ class TrayController {
   std::optional<ZoDialog> dialog_;
   MenuState menu_;
   bool busy_ = false;
+  bool copying_selection_ = false;
   bool settings_open_ = false;
   int message_ = 0;
   bool hotkey_registered_ = false;

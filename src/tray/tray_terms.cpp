@@ -17,8 +17,11 @@ void TrayController::OnSelectionHotkey() {
     // Read at each press: a program added to the list counts from the next one.
     const std::string no_copy = s_.settings.Read(kAppName, "System", kNoCopyKey, "");
     // Copied before the bar shows: the bar would take the front from the window with the text.
-    const CopiedSelection copied =
-        copier_.Copy(HotkeyKeys(*selection_hotkey_), s_.window.Handle(), no_copy);
+    CopiedSelection copied;
+    {
+      const ScopedFlag copying(copying_selection_);
+      copied = copier_.Copy(HotkeyKeys(*selection_hotkey_), s_.window.Handle(), no_copy);
+    }
     if (copier_.Watching()) {
       s_.window.StartTimer(kLateCopyPollMilliseconds);
     } else {

@@ -177,6 +177,12 @@ LRESULT Win32TrayWindow::Route(UINT message, WPARAM wparam, LPARAM lparam) {
       if (wparam) EndByWindows();
       return 0;
     case WM_CLOSE:  // a request to close the program from outside (a task manager)
+      // Sent while the selection is copied: ending now would lose what the user had on the
+      // clipboard. Asked again once the copy is done, from the message loop.
+      if (controller_->CopyingSelection()) {
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
       EndByWindows();
       return 0;
     case WM_SETCURSOR:

@@ -1,11 +1,14 @@
 // The selection clipboard's save and restore against the real clipboard: pictures held as
-// metafiles come back whole, and a clipboard past the save's budget is left alone; and the
-// wait for the hotkey's keys against the real keyboard state.
+// metafiles come back whole, and a clipboard past the save's budget is left alone; the wait for
+// the hotkey's keys against the real keyboard state; and another program's copy during the
+// waits.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <optional>
 #include <string>
 
 #include "platform/clipboard_win.h"
@@ -71,6 +74,69 @@ std::string DescribeMetafilePicture(HANDLE handle) {
   return std::to_string(picture.mm) + " " + std::to_string(picture.xExt) + "x" +
          std::to_string(picture.yExt) + " " + MetafileBits(picture.hMF);
 }
+
+constexpr double kCopyBudgetMs = 50;
+constexpr const wchar_t* kCopiedText = L"copied words";
+
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The source program: on a thread of its own, with a window of its own (EmptyClipboard with
+// none makes SetClipboardData fail), it opens the clipboard, says so, and copies its text;
+// `copy_ms` is how long from the clipboard opened to closed again, once the copier is gone.
+class Copier {
+ public:
+  explicit Copier(double& copy_ms)
+      : copy_ms_(copy_ms),
+        opened_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
+  ~Copier() {
+    // Answers what the copy sends this thread until it is done, as a message loop would.
+    const double start = NowMs();
+    while (MsgWaitForMultipleObjects(1, &thread_, FALSE, 5000, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+           NowMs() - start < 5000) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(thread_);
+    CloseHandle(opened_);
+  }
+  Copier(const Copier&) = delete;
+  Copier& operator=(const Copier&) = delete;
+
+  bool WaitUntilOpened() const { return WaitForSingleObject(opened_, 5000) == WAIT_OBJECT_0; }
+
+ private:
+  static DWORD WINAPI Run(void* self) {
+    static_cast<Copier*>(self)->Copy();
+    return 0;
+  }
+  void Copy() {
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    const double start = NowMs();
+    while (!OpenClipboard(window) && NowMs() - start < 2000) Sleep(1);
+    const double opened = NowMs();
+    SetEvent(opened_);
+    EmptyClipboard();
+    const std::size_t bytes = (std::wcslen(kCopiedText) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), kCopiedText, bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    CloseClipboard();
+    copy_ms_ = NowMs() - opened;
+    DestroyWindow(window);
+  }
+
+  double& copy_ms_;
+  HANDLE opened_;
+  HANDLE thread_;
+};
 
 class WinClipboard : public ::testing::Test {
  protected:
@@ -193,6 +259,70 @@ TEST(WinSelectionKeys, AKeyStillDownAtTheEndOfTheWaitIsSaid) {
   PressShift(false);
   EXPECT_FALSE(up);
   EXPECT_TRUE(clipboard.WaitForKeysUp({VK_CONTROL, VK_SHIFT}, 100));
+}
+
+// Down for the life of the object, and up again however the test ends.
+struct ShiftHeld {
+  ShiftHeld() { PressShift(true); }
+  ~ShiftHeld() { PressShift(false); }
+  ShiftHeld(const ShiftHeld&) = delete;
+  ShiftHeld& operator=(const ShiftHeld&) = delete;
+};
+
+// After a put-back this thread's window owns the clipboard, and a program that copies then waits
+// in EmptyClipboard until that window has answered WM_DESTROYCLIPBOARD: each of the selection
+// search's waits must answer it at once, not when the wait ends.
+TEST_F(WinClipboard, AnotherProgramsCopyIsAnsweredDuringEachWait) {
+  const struct Case {
+    const char* name;
+    bool shift_held;  // for the whole wait, which then gives up after its time
+    // The wait, begun once the copier has the clipboard open; says what it came to.
+    std::string (*wait)(Win32SelectionClipboard& clipboard, unsigned long before);
+    std::string expected;
+  } kCases[] = {
+      {"the keys coming up", true,
+       [](Win32SelectionClipboard& clipboard, unsigned long) {
+         return std::string(clipboard.WaitForKeysUp({VK_SHIFT}, 200) ? "up" : "held");
+       },
+       "held"},
+      {"the copy arriving", false,
+       [](Win32SelectionClipboard& clipboard, unsigned long before) {
+         return std::string(clipboard.WaitForChange(before, 500) ? "changed" : "unchanged");
+       },
+       "changed"},
+      // The copier holds the clipboard open until its copy is done.
+      {"the clipboard opening", false,
+       [](Win32SelectionClipboard& clipboard, unsigned long) {
+         return clipboard.ReadText().value_or("nothing read");
+       },
+       "copied words"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::optional<ShiftHeld> shift;
+    // Seen up first, then down before the copier starts, so that the wait holds from its
+    // start. Without the first look, Wine never showed this press after the Settings window's
+    // test had run in the same program.
+    if (c.shift_held) {
+      ASSERT_TRUE(Win32SelectionClipboard().WaitForKeysUp({VK_SHIFT}, 100)) << "Shift was down";
+      shift.emplace();
+      const DWORD start = GetTickCount();
+      while (GetAsyncKeyState(VK_SHIFT) >= 0 && GetTickCount() - start < 1000) Sleep(5);
+      ASSERT_LT(GetAsyncKeyState(VK_SHIFT), 0) << "Shift is not seen down";
+    }
+    Win32SelectionClipboard clipboard;
+    ASSERT_TRUE(clipboard.Restore(Owner(), {{CF_UNICODETEXT, std::string("e\0\0\0", 4)}}));
+    ASSERT_EQ(GetClipboardOwner(), window_);
+    const unsigned long before = clipboard.SequenceNumber();
+    double copy_ms = -1;
+    {
+      Copier copier(copy_ms);
+      ASSERT_TRUE(copier.WaitUntilOpened());
+      EXPECT_EQ(c.wait(clipboard, before), c.expected);
+    }
+    EXPECT_GE(copy_ms, 0);
+    EXPECT_LT(copy_ms, kCopyBudgetMs);
+  }
 }
 
 }  // namespace

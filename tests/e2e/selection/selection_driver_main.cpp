@@ -22,10 +22,19 @@
 //     copies N           the target received N presses of Ctrl+C
 //     hotkey-taken       Ctrl+Alt+Shift+Space is held by another program (Querlo is up)
 //     tray               Querlo's tray window exists
+//   bench PRESSES MARGIN CLIPBOARD
+//                        the selection hotkey against the plain one, both sent with SendInput
+//                        from the target in front: PRESSES plain presses, each timed until
+//                        the bar is in front, then PRESSES selection presses in a row, each of
+//                        another word of the target's text, timed until the bar's terms box
+//                        holds it. Each selection press must come within MARGIN ms of the
+//                        plain presses' median, and leave the clipboard holding CLIPBOARD
+//                        and the test format's bytes, as set-clipboard set them
 //
 // The exit status is 1 when any check failed.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,6 +167,7 @@ int SetClipboard(const std::string& text) {
 }
 
 struct ClipboardState {
+  bool opened = false;
   std::string text;
   std::string test_bytes;
   bool marked = false;
@@ -166,6 +176,7 @@ struct ClipboardState {
 ClipboardState ReadClipboard() {
   ClipboardState state;
   if (!OpenClipboard(nullptr)) return state;
+  state.opened = true;
   if (HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(text))) {
       state.text = Utf8FromWide(wide);
@@ -267,6 +278,130 @@ int RunExpect(const std::vector<std::string>& args) {
   return 0;
 }
 
+// --- the benchmark
+
+double NowMilliseconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The hotkey's keys down, then up, as a user's press: Ctrl, Alt (and Shift), Space.
+void PressHotkey(bool shift) {
+  std::vector<WORD> keys = {VK_CONTROL, VK_MENU};
+  if (shift) keys.push_back(VK_SHIFT);
+  keys.push_back(VK_SPACE);
+  std::vector<INPUT> inputs(2 * keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    INPUT& down = inputs[i];
+    INPUT& up = inputs[inputs.size() - 1 - i];
+    down.type = up.type = INPUT_KEYBOARD;
+    down.ki.wVk = up.ki.wVk = keys[i];
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// How long from the press until `seen` says `expected`, polled without a pause: a sleep's
+// slice would be most of what is timed. Negative when it was not met.
+double TimePress(bool shift, const std::function<std::string()>& seen, const std::string& expected,
+                 std::string& last) {
+  const double start = NowMilliseconds();
+  PressHotkey(shift);
+  while ((last = seen()) != expected) {
+    if (NowMilliseconds() - start > e2e::kStateWaitMs) return -1;
+    Sleep(0);
+  }
+  return NowMilliseconds() - start;
+}
+
+// Querlo's program, to know when it is done with a press: its thread waits for input again.
+HANDLE QuerloProcess() {
+  DWORD process = 0;
+  GetWindowThreadProcessId(FindWindowA(kTrayWindowClass, nullptr), &process);
+  return OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process);
+}
+
+// Once Querlo is done with the press before: it may still be bringing its bar up, and would
+// take the front back. Asked again while the target is not there.
+bool TargetToFront(HANDLE querlo) {
+  return WaitFor([querlo] {
+    WaitForInputIdle(querlo, e2e::kStateWaitMs);
+    if (GetForegroundWindow() == Target()) return true;
+    SendMessageW(Target(), kFrontMessage, 0, 0);
+    return false;
+  });
+}
+
+std::string BarInFront() {
+  return Bar() != nullptr && GetForegroundWindow() == Bar() ? "yes" : "no";
+}
+
+// The words of the target's text, each with where it starts.
+std::vector<std::pair<std::string, int>> TargetWords() {
+  const std::string text = e2e::Text(GetDlgItem(Target(), kEditId));
+  std::vector<std::pair<std::string, int>> words;
+  for (std::size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos;) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back({text.substr(at, end - at), static_cast<int>(at)});
+    at = end;
+  }
+  return words;
+}
+
+// Not waited for: Querlo puts the clipboard back before the bar shows anything.
+void ExpectClipboardAsItWas(const std::string& press, const std::string& text) {
+  ClipboardState state;
+  WaitFor([&] { return (state = ReadClipboard()).opened; });
+  Check(
+      state.text == WithLineBreaks(text) && state.test_bytes == kTestBytes,
+      press + " leaves the clipboard as it was",
+      "'" + state.text + "'" + (state.test_bytes == kTestBytes ? "" : " without the other format"));
+}
+
+int RunBench(int presses, double margin, const std::string& clipboard) {
+  HANDLE querlo = QuerloProcess();
+  if (querlo == nullptr) return Check(false, "Querlo's process can be waited for"), 1;
+  std::vector<double> plain;
+  std::string last;
+  for (int i = 1; i <= presses; ++i) {
+    if (!TargetToFront(querlo)) return Check(false, "the target comes to the front"), 1;
+    const double took = TimePress(false, BarInFront, "yes", last);
+    if (took < 0)
+      return Check(false, "plain press " + std::to_string(i), "the bar not in front"), 1;
+    std::printf("plain press %d: %.1f ms\n", i, took);
+    plain.push_back(took);
+  }
+  std::sort(plain.begin(), plain.end());
+  const double median = plain[plain.size() / 2];
+  std::printf("plain hotkey's median: %.1f ms\n", median);
+  const std::vector<std::pair<std::string, int>> words = TargetWords();
+  if (static_cast<int>(words.size()) < presses)
+    return Check(false, "the target holds a word for each press"), 1;
+  for (int i = 1; i <= presses; ++i) {
+    const auto& word = words[static_cast<std::size_t>(i - 1)];
+    SendMessageW(GetDlgItem(Target(), kEditId), EM_SETSEL, static_cast<WPARAM>(word.second),
+                 static_cast<LPARAM>(word.second + static_cast<int>(word.first.size())));
+    if (!TargetToFront(querlo)) return Check(false, "the target comes to the front"), 1;
+    const double took = TimePress(true, TermsState, "'" + word.first + "'", last);
+    const std::string press = "selection press " + std::to_string(i);
+    if (took < 0) {
+      Check(false, press,
+            "saw " + last + " and the label '" + e2e::Text(GetDlgItem(Bar(), kLabelId)) +
+                "', expected '" + word.first + "'");
+      ExpectClipboardAsItWas(press, clipboard);
+      continue;
+    }
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.1f ms, the plain median %.1f + %.0f ms at most", took,
+                  median, margin);
+    Check(took <= median + margin, press + " is as quick as the plain hotkey", figures);
+    ExpectClipboardAsItWas(press, clipboard);
+  }
+  return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
   const std::string& command = args[0];
   if (command == "target" && args.size() >= 4) {
@@ -294,6 +429,8 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command == "set-clipboard" && args.size() == 2) return SetClipboard(args[1]);
   if (command == "expect") return RunExpect(args);
+  if (command == "bench" && args.size() == 4)
+    return RunBench(std::atoi(args[1].c_str()), std::atof(args[2].c_str()), args[3]);
   std::fprintf(stderr, "unknown command: %s\n", command.c_str());
   return 2;
 }
