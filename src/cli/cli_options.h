@@ -19,6 +19,8 @@ enum class Command {
   Suggest,
   CheckSuggest,
   Icons,
+  Add,
+  Discover,
   Help,
   Version
 };
@@ -28,6 +30,11 @@ struct Pick {
   std::optional<std::string> text;
   std::optional<int> index;
   bool Given() const { return text || index; }
+};
+
+// The engine that add writes, and the words that discover looks for in a results address.
+struct NewEngineOptions {
+  std::optional<std::string> name, url_template, keyword, category, description, words;
 };
 
 struct Options {
@@ -42,6 +49,8 @@ struct Options {
   int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
   std::optional<std::string> suggest_file;  // suggest: the user's entries; else built-in only
+  std::string address;                      // discover
+  NewEngineOptions engine_fields;           // add and discover
 };
 
 // False on a usage error, with `error` saying what is wrong.
