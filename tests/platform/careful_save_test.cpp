@@ -1,8 +1,11 @@
 #include "platform/careful_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <fstream>
@@ -77,6 +80,26 @@ TEST_F(CarefulSave, SaysWhyAndLeavesTheFileAsItWas) {
 
   EXPECT_EQ(saver_.Save(folder_ + "/gone/Main.txt", "lost").failure, SaveFailure::FolderGone);
   EXPECT_EQ(saver_.Save(folder_, "lost").failure, SaveFailure::Failed);
+}
+
+// A disk that fills up during the write, as a file size limit makes one: the write fails, the
+// temporary file goes, and the file and its backup are as they were.
+TEST_F(CarefulSave, AFullDiskLeavesTheFileAsItWas) {
+  Put(path_, "kept");
+  Put(BackupPathOf(path_), "old backup");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const SaveResult result = saver_.Save(path_, std::string(4096, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result.failure, SaveFailure::DiskFull) << result.detail;
+  EXPECT_EQ(Slurp(path_), "kept");
+  EXPECT_EQ(Slurp(BackupPathOf(path_)), "old backup");
+  EXPECT_FALSE(Exists(TemporaryPathOf(path_)));
 }
 
 }  // namespace
