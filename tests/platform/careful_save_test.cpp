@@ -61,6 +61,19 @@ TEST_F(CarefulSave, ReplacesTheFileAndKeepsOneGenerationBehind) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST_F(CarefulSave, ALinkIsSavedThrough) {
+  const std::string real = folder_ + "/real.txt", link = folder_ + "/link.txt";
+  Put(real, "first");
+  ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
+  EXPECT_TRUE(saver_.Save(link, "second").Saved());
+  struct stat info {};
+  EXPECT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(Slurp(real), "second");
+  EXPECT_EQ(Slurp(BackupPathOf(real)), "first");
+  for (const std::string& path : {real, link, BackupPathOf(real)}) std::remove(path.c_str());
+}
+
 TEST_F(CarefulSave, ANewFileHasNoBackup) {
   Put(TemporaryPathOf(path_), "left by a crash");
   ASSERT_TRUE(saver_.Save(path_, "new").Saved());
