@@ -21,6 +21,8 @@ enum class Command {
   Icons,
   Browsers,
   Browser,
+  Add,
+  Discover,
   Help,
   Version
 };
@@ -30,6 +32,11 @@ struct Pick {
   std::optional<std::string> text;
   std::optional<int> index;
   bool Given() const { return text || index; }
+};
+
+// The engine that add writes, and the words that discover looks for in a results address.
+struct NewEngineOptions {
+  std::optional<std::string> name, url_template, keyword, category, description, words;
 };
 
 struct Options {
@@ -46,6 +53,8 @@ struct Options {
   std::optional<std::string> suggest_file;   // suggest: the user's entries; else built-in only
   std::optional<std::string> browsers_file;  // browser: the rules; else those beside the program
   bool private_window = false;               // browser: as Shift+Enter
+  std::string address;                       // discover
+  NewEngineOptions engine_fields;            // add and discover
 };
 
 // False on a usage error, with `error` saying what is wrong.

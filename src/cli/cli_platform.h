@@ -9,6 +9,7 @@
 
 #include "browsers/installed_browsers.h"
 #include "links/link_text.h"
+#include "platform/careful_save.h"
 #include "platform/file_system.h"
 
 namespace querlo::cli {
@@ -26,6 +27,9 @@ bool StdinIsTerminal();
 
 // Files by their paths as given on the command line, read as the bar reads them.
 const FileSystem& Files();
+
+// The careful save, for the link file that add writes; paths as Files() takes them.
+const FileSaver& Saver();
 
 // The converter of legacy text in code page `number` (1252, 932, ...) to UTF-8; null when
 // the system has none.

@@ -14,6 +14,7 @@
 #include "cli/cli_platform.h"
 #include "icons/icon_book_win.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/careful_save_win.h"
 #include "platform/com_scope_win.h"
 #include "platform/file_system_win.h"
 #include "platform/wide_text_win.h"
@@ -76,6 +77,11 @@ bool StdinIsTerminal() {
 const FileSystem& Files() {
   static const Win32FileSystem files(PathText::Utf8);
   return files;
+}
+
+const FileSaver& Saver() {
+  static const Win32FileSaver saver(PathText::Utf8);
+  return saver;
 }
 
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
