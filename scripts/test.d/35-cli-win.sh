@@ -4,7 +4,9 @@
 #      program is 32-bit, of the right subsystem, and imports Windows' own DLLs only;
 #   2. the companion's table of cases (tests/cli) runs against it under Wine, with the
 #      expectations and fixture files of the Linux build. The Linux test program drives it:
-#      stage 10's build (build/linux-asan) supplies cli_tests.
+#      stage 10's build (build/linux-asan) supplies cli_tests;
+#   3. querlo.exe, stripped as shipped, is within its budget of 1 MiB (a size, so the same at
+#      every run; checked last, so that a program grown too large still has the rest checked).
 set -euo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
 # shellcheck source=../wine-rig.sh
@@ -64,3 +66,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   QUERLO_WINE="$RIG_WINE" "$linux/tests/cli/cli_tests" ||
   fail "the table of cases against querlo-links.exe"
 echo "35-cli-win: the table of cases passes against querlo-links.exe"
+budget=$((1024 * 1024))
+size=$(stat -c %s "$unpacked/querlo.exe") || fail "cannot read the size of querlo.exe"
+[ "$size" -le "$budget" ] ||
+  fail "querlo.exe is $size bytes stripped, above its budget of 1 MiB ($budget bytes)"
+echo "35-cli-win: ok: querlo.exe is $size bytes stripped, within its budget of 1 MiB"
