@@ -197,18 +197,19 @@ KeywordResolution ResolveKeyword(std::string_view text, std::string_view typed) 
   std::optional<KeywordOwner> end_owner;
   EngineWalker walker(text);
   EngineAt at;
+  // Run at every keystroke over every engine line: only the name is looked at, and the rest of
+  // the line is split only for the owner found.
   while (walker.Next(at)) {
-    const EngineFields fields = SplitEngineLine(at.line);
-    const NameParts parts = SplitName(fields.name);
+    const NameParts parts = SplitName(at.line.substr(0, FindMarker(at.line, kEngineMark)));
     if (parts.keyword.empty()) continue;
     if (words.start && SameKeyword(parts.keyword, words.start->keyword)) {
-      result.engine = MakeOwner(at, fields, parts);
+      result.engine = MakeOwner(at, SplitEngineLine(at.line), parts);
       result.word = words.start;
       result.terms = std::string(words.start->terms);
       return result;
     }
     if (words.end && !end_owner && SameKeyword(parts.keyword, words.end->keyword))
-      end_owner = MakeOwner(at, fields, parts);
+      end_owner = MakeOwner(at, SplitEngineLine(at.line), parts);
   }
   if (end_owner) {
     result.engine = std::move(end_owner);

@@ -191,9 +191,15 @@ bool SubclassedWindow::DrawItem(const DRAWITEMSTRUCT&) {
 
 // Subclassed wide, like the message loop (see DispatchOne): only the key and mouse messages are
 // looked at here, and every other message reaches the control unconverted.
+//
+// The object is found twice over: by its property, which no other window can have, for Of()
+// asked of any window; and in the window's user data, for the procedure, which runs only for
+// windows subclassed here. Under Wine a property is a round trip to the server, and at every
+// message it made filling a list of 2,448 engines take four times as long as a plain list.
 void SubclassedWindow::Attach(HWND window) {
   hwnd_ = window;
   SetPropA(window, kObjectProperty, this);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 }
@@ -202,6 +208,7 @@ void SubclassedWindow::Detach() {
   if (hwnd_ == nullptr) return;
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   RemovePropA(hwnd_, kObjectProperty);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   RemovePropA(hwnd_, kDpiProperty);  // a form's; none on a control
   hwnd_ = nullptr;
 }
@@ -216,7 +223,7 @@ LRESULT SubclassedWindow::CallOriginal(UINT message, WPARAM wparam, LPARAM lpara
 
 LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-  SubclassedWindow* self = Of(window);
+  auto* self = reinterpret_cast<SubclassedWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   if (message == WM_NCDESTROY) {
     const WNDPROC original = self->original_;
