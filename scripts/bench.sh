@@ -10,6 +10,9 @@ build=${QUERLO_BENCH_BUILD:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUERLO_SANITIZE=OFF \
   -DQUERLO_BENCH=ON >/dev/null
 cmake --build "$build" -j "${QUERLO_JOBS:-2}" --target links_bench
+# The real list's shape, for querlo-links check's memory.
+python3 scripts/gen-real-list.py "$build/real-list.txt"
+export QUERLO_REAL_LIST=$build/real-list.txt
 # Repetitions in random order, so a burst of load elsewhere does not fall on one side only.
 "$build/tests/bench/links_bench" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
   --benchmark_enable_random_interleaving=true "$@"

@@ -4,7 +4,9 @@
 #      program is 32-bit, of the right subsystem, and imports Windows' own DLLs only;
 #   2. the companion's table of cases (tests/cli) runs against it under Wine, with the
 #      expectations and fixture files of the Linux build. The Linux test program drives it:
-#      stage 10's build (build/linux-asan) supplies cli_tests.
+#      stage 10's build (build/linux-asan) supplies cli_tests;
+#   3. querlo.exe, stripped as shipped, is within its budget of 1 MiB (a size, so the same at
+#      every run; checked last, so that a program grown too large still has the rest checked).
 set -euo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}"
 # shellcheck source=../wine-rig.sh
@@ -70,3 +72,8 @@ scripts/wine-rig.sh run -- env QUERLO_LINKS_EXE="$unpacked/querlo-links.exe" \
   QUERLO_WINE="$RIG_WINE" "$linux/tests/discover/discover_http_tests" ||
   fail "discover and add against querlo-links.exe"
 echo "35-cli-win: discover and add pass against querlo-links.exe"
+budget=$((1024 * 1024))
+size=$(stat -c %s "$unpacked/querlo.exe") || fail "cannot read the size of querlo.exe"
+[ "$size" -le "$budget" ] ||
+  fail "querlo.exe is $size bytes stripped, above its budget of 1 MiB ($budget bytes)"
+echo "35-cli-win: ok: querlo.exe is $size bytes stripped, within its budget of 1 MiB"

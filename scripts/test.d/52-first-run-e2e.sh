@@ -2,7 +2,8 @@
 # A user's first start and Help, end to end under Wine, on querlo.exe and querlo.html from the
 # release archive, in a prefix where the program has never run (RIG_FIRST_RUN=1):
 #   - the first start says "Querlo is ready..." in a balloon from the icon, naming both hotkeys,
-#     and makes HKCU\Software\Querlo, empty; the next start says nothing;
+#     and marks it said, System/first-run-done "True", the key's only value; the next start
+#     says nothing;
 #   - Help, with querlo.html beside the program and no querlo.hlp, opens the guide in the
 #     default browser: the rig's stand-in, which records what it was given.
 # Screenshots go to $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
@@ -49,7 +50,7 @@ started() {
   drive command show -- expect bar visible
 }
 
-echo "--- the first start: one balloon naming both hotkeys; the key made, empty"
+echo "--- the first start: one balloon naming both hotkeys; the word marked said"
 need check "no HKCU\\Software\\Querlo before the first start" "$(querlo_key)" "absent"
 start_querlo
 # Asked at once, while the program starts: the balloon stays up for 10 s only.
@@ -57,7 +58,9 @@ drive expect balloon-text "Querlo is ready. Ctrl+Alt+Space opens the search bar;
 Ctrl+Alt+Shift+Space searches the selected text. Right-click this icon for Settings."
 shot balloon
 need started
-check "HKCU\\Software\\Querlo after the first start" "$(querlo_key)" "present, 0 values"
+check "HKCU\\Software\\Querlo after the first start" "$(querlo_key)" "present, 1 values"
+check "the word marked said" "$("$RIG_WINE" reg query 'HKCU\Software\Querlo\System' /v first-run-done 2>/dev/null |
+  tr -d '\r' | awk '$1 == "first-run-done" { print $3 }')" "True"
 drive command exit
 expect_ended "Exit"
 drive expect balloon absent

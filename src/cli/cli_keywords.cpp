@@ -62,17 +62,21 @@ int Keywords(LinkHost& host, const Options& options, std::ostream& out) {
   const links::KeywordTable table(file.text());
   if (options.json) {
     nlohmann::json list = nlohmann::json::array();
-    for (const links::KeywordOwner& owner : table.owners())
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const links::KeywordOwner owner = table.Owner(i);
       list.push_back({{"keyword", owner.keyword},
                       {"category", CategoryJson(owner.category)},
                       {"name", owner.name},
                       {"line", owner.line}});
+    }
     WriteJson(out, {{"keywords", list}});
     return 0;
   }
-  for (const links::KeywordOwner& owner : table.owners())
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const links::KeywordOwner owner = table.Owner(i);
     out << Escape(owner.keyword) << '\t' << Escape(owner.category) << '\t' << Escape(owner.name)
         << '\n';
+  }
   return 0;
 }
 

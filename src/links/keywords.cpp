@@ -164,29 +164,91 @@ std::string ReplaceTermsKeepingKeyword(std::string_view typed, const KeywordWord
   return word.at_start ? kept + kBlank + terms : terms + kBlank + kept;
 }
 
-KeywordTable::KeywordTable(std::string_view text) {
+namespace {
+
+std::uint32_t Offset(std::string_view text, std::string_view part) {
+  return static_cast<std::uint32_t>(part.data() - text.data());
+}
+
+// Keywords in their folded order, as the table sorts and searches them.
+bool FoldedLess(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
+}
+
+}  // namespace
+
+std::string_view KeywordTable::KeywordAt(const Place& place) const {
+  return text_.substr(place.keyword, place.keyword_size);
+}
+
+// Every keyword line first; the first line of each keyword, in file order, owns it, and the
+// later ones are its duplicates.
+KeywordTable::KeywordTable(std::string_view text) : text_(text) {
   EngineWalker walker(text);
   EngineAt at;
   while (walker.Next(at)) {
-    const EngineFields fields = SplitEngineLine(at.line);
-    const NameParts parts = SplitName(fields.name);
+    const NameParts parts = SplitName(at.line.substr(0, FindMarker(at.line, kEngineMark)));
     if (parts.problem != KeywordProblem::kNone) {
-      bad_.push_back({std::string(parts.bad_word), parts.problem, at.number});
+      bad_.push_back({parts.bad_word, parts.problem, at.number});
       continue;
     }
     if (parts.keyword.empty()) continue;
-    const auto owner = index_.emplace(FoldKeyword(parts.keyword), owners_.size());
-    if (owner.second)
-      owners_.push_back(MakeOwner(at, fields, parts));
-    else
-      duplicates_.push_back(
-          {std::string(parts.keyword), at.number, owners_[owner.first->second].line});
+    Place place;
+    place.line = Offset(text, at.line);
+    place.line_size = static_cast<std::uint32_t>(at.line.size());
+    place.number = static_cast<std::uint32_t>(at.number);
+    place.header = at.category.empty() ? 0 : Offset(text, at.category);
+    place.header_size = static_cast<std::uint32_t>(at.category.size());
+    place.header_line = static_cast<std::uint32_t>(at.header_line);
+    place.keyword = Offset(text, parts.keyword);
+    place.keyword_size = static_cast<std::uint8_t>(parts.keyword.size());
+    owners_.push_back(place);
   }
+  const auto by_keyword = [this](std::uint32_t a, std::uint32_t b) {
+    return FoldedLess(KeywordAt(owners_[a]), KeywordAt(owners_[b]));
+  };
+  std::vector<std::uint32_t> order(owners_.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), by_keyword);
+  std::vector<bool> owns(owners_.size(), true);
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const Place& first = owners_[order[k - 1]];
+    const Place& place = owners_[order[k]];
+    if (!SameKeyword(KeywordAt(first), KeywordAt(place))) continue;
+    owns[order[k]] = false;
+    order[k] = order[k - 1];  // the run's owner, for the next of the run
+    duplicates_.push_back({KeywordAt(place), place.number, owners_[order[k]].number});
+  }
+  std::sort(duplicates_.begin(), duplicates_.end(),
+            [](const DuplicateKeyword& a, const DuplicateKeyword& b) { return a.line < b.line; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < owners_.size(); ++i)
+    if (owns[i]) owners_[kept++] = owners_[i];
+  owners_.resize(kept);
+  owners_.shrink_to_fit();
+  order.assign(kept, 0);
+  for (std::uint32_t i = 0; i < kept; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), by_keyword);
+  by_keyword_ = std::move(order);
 }
 
-const KeywordOwner* KeywordTable::Find(std::string_view keyword) const {
-  const auto owner = index_.find(FoldKeyword(keyword));
-  return owner == index_.end() ? nullptr : &owners_[owner->second];
+KeywordOwner KeywordTable::Owner(std::size_t index) const {
+  const Place& place = owners_[index];
+  const std::string_view line = text_.substr(place.line, place.line_size);
+  const EngineFields fields = SplitEngineLine(line);
+  const EngineAt at{line, place.number, text_.substr(place.header, place.header_size),
+                    place.header_line};
+  return MakeOwner(at, fields, SplitName(fields.name));
+}
+
+std::optional<KeywordOwner> KeywordTable::Find(std::string_view keyword) const {
+  const auto found = std::lower_bound(
+      by_keyword_.begin(), by_keyword_.end(), keyword,
+      [this](std::uint32_t a, std::string_view b) { return FoldedLess(KeywordAt(owners_[a]), b); });
+  if (found == by_keyword_.end() || !SameKeyword(KeywordAt(owners_[*found]), keyword))
+    return std::nullopt;
+  return Owner(*found);
 }
 
 KeywordResolution ResolveKeyword(std::string_view text, std::string_view typed) {
@@ -197,18 +259,19 @@ KeywordResolution ResolveKeyword(std::string_view text, std::string_view typed) 
   std::optional<KeywordOwner> end_owner;
   EngineWalker walker(text);
   EngineAt at;
+  // Run at every keystroke over every engine line: only the name is looked at, and the rest of
+  // the line is split only for the owner found.
   while (walker.Next(at)) {
-    const EngineFields fields = SplitEngineLine(at.line);
-    const NameParts parts = SplitName(fields.name);
+    const NameParts parts = SplitName(at.line.substr(0, FindMarker(at.line, kEngineMark)));
     if (parts.keyword.empty()) continue;
     if (words.start && SameKeyword(parts.keyword, words.start->keyword)) {
-      result.engine = MakeOwner(at, fields, parts);
+      result.engine = MakeOwner(at, SplitEngineLine(at.line), parts);
       result.word = words.start;
       result.terms = std::string(words.start->terms);
       return result;
     }
     if (words.end && !end_owner && SameKeyword(parts.keyword, words.end->keyword))
-      end_owner = MakeOwner(at, fields, parts);
+      end_owner = MakeOwner(at, SplitEngineLine(at.line), parts);
   }
   if (end_owner) {
     result.engine = std::move(end_owner);

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace querlo::links {
@@ -90,34 +90,50 @@ struct KeywordOwner {
 
 // A later engine line whose keyword an earlier line already owns.
 struct DuplicateKeyword {
-  std::string keyword;  // as written on this line
+  std::string_view keyword;  // as written on this line, in the table's text
   std::size_t line = 0;
   std::size_t owner_line = 0;
 };
 
 // An engine line whose name ends in a "!" word that is no keyword.
 struct BadKeyword {
-  std::string word;  // "!" included
+  std::string_view word;  // "!" included, in the table's text
   KeywordProblem problem = KeywordProblem::kNone;
   std::size_t line = 0;
 };
 
-// Every keyword of a link file, from one reading of its text.
+// Every keyword of a link file, from one reading of its text, which must outlive the table.
+//
+// Kept as places in the text, a few dozen bytes for each keyword line, and an owner is made
+// from its line when asked for: `querlo-links check` holds the table beside the whole file,
+// and a copy of each owner's texts with a hash map over them took about 500 bytes a keyword,
+// some 15 times a file of ten thousand engines.
 class KeywordTable {
  public:
   explicit KeywordTable(std::string_view text);
 
-  const std::vector<KeywordOwner>& owners() const { return owners_; }  // in file order
+  std::size_t size() const { return owners_.size(); }
+  KeywordOwner Owner(std::size_t index) const;  // in file order
   const std::vector<DuplicateKeyword>& duplicates() const { return duplicates_; }
   const std::vector<BadKeyword>& bad_keywords() const { return bad_; }
-  // The owner of `keyword` (without "!", any case), or null.
-  const KeywordOwner* Find(std::string_view keyword) const;
+  // The owner of `keyword` (without "!", any case), or nothing.
+  std::optional<KeywordOwner> Find(std::string_view keyword) const;
 
  private:
-  std::vector<KeywordOwner> owners_;
-  std::vector<DuplicateKeyword> duplicates_;
+  // An engine line with a keyword, by offsets into the text: a link file is at most 64 MiB.
+  struct Place {
+    std::uint32_t line = 0, line_size = 0, number = 0;
+    std::uint32_t header = 0, header_size = 0, header_line = 0;  // its category's
+    std::uint32_t keyword = 0;
+    std::uint8_t keyword_size = 0;  // at most 16 characters of at most 4 bytes
+  };
+  std::string_view KeywordAt(const Place& place) const;
+
+  std::string_view text_;
+  std::vector<Place> owners_;                 // in file order
+  std::vector<std::uint32_t> by_keyword_;     // owners_' indexes by folded keyword
+  std::vector<DuplicateKeyword> duplicates_;  // in file order
   std::vector<BadKeyword> bad_;
-  std::unordered_map<std::string, std::size_t> index_;  // folded keyword -> owners_ index
 };
 
 // Where typed terms send the search.

@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "build_settings.h"
+#include "platform/ascii_case.h"
 #include "suggest/http_fetch.h"
 
 namespace querlo::suggest {
@@ -19,6 +21,9 @@ struct Transfer {
   bool too_large = false;
   bool out_of_memory = false;
   std::atomic<bool> stopped{false};
+  CURL* curl = nullptr;
+  bool was_secure = false;         // the request before this one was in HTTPS
+  bool downgrade_refused = false;  // a redirect from it to plain HTTP
 };
 
 std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
@@ -42,16 +47,36 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->stopped ? 1 : 0;
 }
 
+// WinHTTP's rule, hop by hop: no redirect from HTTPS down to plain HTTP, where anyone on the way
+// could read the terms and change the answer. Asked before each request is sent, so the
+// refused one never is; the 3xx that asked for it is then the answer, as WinHTTP gives it.
+int BeforeRequest(void* user, char*, char*, int, int) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  char* address = nullptr;
+  curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &address);
+  const bool secure = address != nullptr && StartsWithIgnoringAsciiCase(address, "https:");
+  if (transfer.was_secure && !secure) {
+    transfer.downgrade_refused = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  transfer.was_secure = secure;
+  return CURL_PREREQFUNC_OK;
+}
+
 // Only http and https, also after a redirect: a suggestion address must never read a local
-// file or speak another protocol.
+// file or speak another protocol. CURL_CA_BUNDLE names the certificates to trust instead of the
+// system's, as for the curl tool.
 void SetOptions(CURL* curl, const std::string& address, const FetchLimits& limits,
                 Transfer& transfer, char* error) {
   static const std::string agent = std::string(kProductName) + "/" + kVersion;
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  // As WinHTTP's default redirect policy: what began as https stays https.
-  const bool secure = address.compare(0, 8, "https://") == 0;
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  transfer.curl = curl;
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, BeforeRequest);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+  if (const char* certificates = std::getenv("CURL_CA_BUNDLE"); certificates != nullptr)
+    curl_easy_setopt(curl, CURLOPT_CAINFO, certificates);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.max_redirects));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout_ms));
@@ -73,6 +98,8 @@ FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* e
   result.http_status = static_cast<int>(status);
   if (transfer.out_of_memory) {
     result.error = "out of memory";
+  } else if (transfer.downgrade_refused) {
+    result.status = FetchStatus::HttpError;
   } else if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     result.status = FetchStatus::TooLarge;
   } else if (transfer.stopped || code == CURLE_ABORTED_BY_CALLBACK) {

@@ -1,6 +1,20 @@
 #include "tray/first_run.h"
 
+#include "settings/setting_values.h"
+
 namespace querlo {
+
+bool FirstRunOwed(SettingsStore& settings, FirstRunMark& older_mark) {
+  const std::string mark = settings.Read(kAppName, "System", kFirstRunDoneKey, "");
+  if (!mark.empty()) return ParseBoolean(mark) == false;
+  if (older_mark.Present()) return false;
+  settings.Write(kAppName, "System", kFirstRunDoneKey, BooleanText(false));
+  return true;
+}
+
+void MarkFirstRunDone(SettingsStore& settings) {
+  settings.Write(kAppName, "System", kFirstRunDoneKey, BooleanText(true));
+}
 
 std::string FirstRunText(const std::optional<Hotkey>& main,
                          const std::optional<Hotkey>& selection) {

@@ -6,20 +6,31 @@
 #include <string>
 
 #include "platform/window_system.h"
+#include "settings/settings_store.h"
 #include "tray/hotkey.h"
 
 namespace querlo {
 
-// Whether the program has started for this user before. On Windows it is the program's own
-// registry key, HKCU\Software\Querlo: whatever the program writes first makes it, and so does
-// the first-run word. So it is read before anything is written at start-up.
+// The mark of the versions before System/first-run-done: the program's own registry key on
+// Windows, HKCU\Software\Querlo, which whatever the program wrote first made. Such a version's
+// user has had the word; only a start without the new mark asks.
 class FirstRunMark {
  public:
   virtual ~FirstRunMark() = default;
   virtual bool Present() = 0;
-  // A mark that cannot be made is lost without a word: the word comes again at the next start.
-  virtual void Set() = 0;
 };
+
+// System/first-run-done: "False" from a user's first start until the word has been said, then
+// "True". The word is owed for as long as it reads false, whatever else the settings hold.
+constexpr const char* kFirstRunDoneKey = "first-run-done";
+
+// Whether this start owes the word. A start without the mark is a first start unless the
+// older mark is there; it marks the word owed at once, before the start writes anything else.
+// A mark that is no Boolean counts as said: the word is never said twice for a typing slip.
+bool FirstRunOwed(SettingsStore& settings, FirstRunMark& older_mark);
+// Once the word is shown. A mark that cannot be written is lost without a word: the word comes
+// again at the next start.
+void MarkFirstRunDone(SettingsStore& settings);
 
 constexpr const char* kFirstRunTitle = "Welcome to Querlo";
 

@@ -26,12 +26,4 @@ bool RegistryFirstRunMark::Present() {
   return status != ERROR_FILE_NOT_FOUND;
 }
 
-void RegistryFirstRunMark::Set() {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, ApplicationKey().c_str(), 0, nullptr,
-                      REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE, nullptr, &handle,
-                      nullptr) == ERROR_SUCCESS)
-    RegCloseKey(handle);
-}
-
 }  // namespace querlo

@@ -1,4 +1,4 @@
-// The first-run mark on Windows: the program's key under HKEY_CURRENT_USER\Software.
+// The older versions' first-run mark on Windows: the program's key, HKCU\Software\Querlo.
 #pragma once
 
 #include "tray/first_run.h"
@@ -8,7 +8,6 @@ namespace querlo {
 class RegistryFirstRunMark : public FirstRunMark {
  public:
   bool Present() override;
-  void Set() override;
 };
 
 }  // namespace querlo

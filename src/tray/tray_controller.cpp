@@ -42,8 +42,8 @@ bool TrayController::Main(bool another_instance_runs) {
       ParseBoolean(s_.settings.Read(kAppName, "System", "suggest", "False")).value_or(false);
   s_.globals.icons =
       ParseBoolean(s_.settings.Read(kAppName, "System", "icons", "True")).value_or(true);
-  // Before the load, which may write the link file's path and so make the mark.
-  const bool first_run = !s_.first_run.Present();
+  // Before the load, which may write the link file's path and so make the older mark.
+  const bool first_run = FirstRunOwed(s_.settings, s_.first_run);
   Load();
   s_.globals.help_file = s_.application_directory + kHelpFileName;
   RegisterHotkeys(first_run);
@@ -185,7 +185,7 @@ void TrayController::RegisterHotkeys(bool first_run) {
   if (!balloon) return;
   s_.window_system.ShowBalloon(s_.window.Handle(), kTrayIconId, balloon->icon, balloon->title,
                                balloon->text);
-  if (balloon->first_run_word) s_.first_run.Set();
+  if (balloon->first_run_word) MarkFirstRunDone(s_.settings);
 }
 
 std::optional<HotkeyNotice> TrayController::RegisterHotkey(const HotkeySetting& which,

@@ -52,7 +52,7 @@ struct TrayServices {
   SearchHistory& history;             // the searches kept, shared with the bar
   std::string application_directory;  // without a trailing backslash
   SelectionClipboard& clipboard;      // for the selection hotkey
-  FirstRunMark& first_run;            // whether the user has started the program before
+  FirstRunMark& first_run;            // the older versions' mark of an earlier start
   SettingsBox& settings_box;
   StartupRegistry& startup;  // the start-at-sign-in entry
 };

@@ -1,6 +1,9 @@
 #include "bench_files.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace querlo::bench {
 
@@ -144,6 +147,20 @@ const std::string& DistinctCategoriesFile() {
     }
     return file;
   }();
+  return bytes;
+}
+
+const std::string& RealListFile() {
+  static const std::string bytes = [] {
+    const char* path = std::getenv("QUERLO_REAL_LIST");
+    std::ifstream in(path != nullptr ? path : "", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
+
+const std::string& TwoLineFile() {
+  static const std::string bytes = "Web\r\nEngine !e|||https://e.example/?q=|1|---E\r\n";
   return bytes;
 }
 

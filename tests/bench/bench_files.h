@@ -45,4 +45,10 @@ const std::string& OneLetterCategoriesFile();
 // one engine line: the linter's header search cannot take their texts all at once.
 const std::string& DistinctCategoriesFile();
 
+// A link file of a real list's shape (10,892 engines with keywords, about 1 MB), as
+// scripts/gen-real-list.py writes it to the file that QUERLO_REAL_LIST names; empty without it.
+const std::string& RealListFile();
+// A category and an engine line: what any reading holds at least.
+const std::string& TwoLineFile();
+
 }  // namespace querlo::bench

@@ -111,6 +111,23 @@ void ReportMemory() {
         format,
         json ? "querlo-links check --json, 2 MiB of a CR" : "querlo-links check, 2 MiB of a CR",
         CliPeak(OneLetterCategoriesFile(), "check", json));
+
+  // What check holds for a file beyond what it holds for any file at all: its peak less that of
+  // a file of two lines, as a multiple of the file's size.
+  std::printf("\n%-60s %10s\n", "querlo-links check, above a 2-line file's peak", "x file");
+  const double floor = CliPeak(TwoLineFile(), "check") * static_cast<double>(TwoLineFile().size());
+  const auto above = [floor](const std::string& bytes) {
+    const double size = static_cast<double>(bytes.size());
+    return (CliPeak(bytes, "check") * size - floor) / size;
+  };
+  if (!RealListFile().empty())
+    std::printf(format, "a real list's shape: 10,892 engines, 1 MB", above(RealListFile()));
+  std::printf(format, "the 64 MiB file", above(LargestCheckedFile()));
+  std::printf(format, "50,000 categories sharing no beginnings", above(DistinctCategoriesFile()));
+  std::printf(format, "the 2 MB run file", above(RunFile()));
+  std::printf(format, "64 MiB of bare CRs", above(BareCrFile()));
+  std::printf(format, "2 MiB of a CR", above(OneLetterCategoriesFile()));
+  std::printf(format, "the 32,767-line file", above(Big(Encoding::Ascii).bytes));
 }
 
 }  // namespace querlo::bench

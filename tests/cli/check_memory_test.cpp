@@ -22,6 +22,18 @@ std::string Repeat(const std::string& text, int times) {
   return repeated;
 }
 
+// A list of the shape of a real one: every engine line with a keyword of its own.
+std::string KeywordList(int engines) {
+  std::string text;
+  for (int i = 0; i < engines; ++i) {
+    if (i % 1000 == 0) text += "Category " + std::to_string(i / 1000) + "\r\n";
+    const std::string n = std::to_string(i);
+    text += "Engine " + n + " !kw" + n + "|||https://127.0.0.1/search?q=|1|&src=kw" + n +
+            "---engine" + n + ".example\r\n";
+  }
+  return text;
+}
+
 // The file is read with room for an eighth more (1.13 times its size); the rest is the check's
 // and its output's.
 TEST(QuerloLinksCheck, HoldsAFewTimesTheFileWhateverItsLinesAndFindings) {
@@ -35,6 +47,8 @@ TEST(QuerloLinksCheck, HoldsAFewTimesTheFileWhateverItsLinesAndFindings) {
       // Each line a duplicate category with no engine below it: two findings a line.
       {"one-letter categories", Repeat("a\r", 1 << 16), false, 1},
       {"one-letter categories, --json", Repeat("a\r", 1 << 14), true, 1},
+      // Its keyword table is the check's own; a copy of every owner's texts took 7 times the file.
+      {"a keyword on every engine line", KeywordList(5000), false, 0},
   };
   const std::string path = ::testing::TempDir() + "querlo-check-" + std::to_string(::getpid());
   for (const Case& c : cases) {

@@ -153,9 +153,9 @@ TEST(Keywords, TableListsOwnersDuplicatesAndBadKeywordsInFileOrder) {
       {"wt", "Reference", "Wiktionary !wt", "Wiktionary", "https://wikt.example/?t=|1|",
        std::nullopt, 9, 7},
   };
-  ASSERT_EQ(table.owners().size(), expected.size());
+  ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const KeywordOwner& owner = table.owners()[i];
+    const KeywordOwner owner = table.Owner(i);
     const Owner& want = expected[i];
     EXPECT_EQ(owner.keyword, want.keyword);
     EXPECT_EQ(owner.category, want.category) << want.keyword;
@@ -179,11 +179,30 @@ TEST(Keywords, TableListsOwnersDuplicatesAndBadKeywordsInFileOrder) {
   EXPECT_EQ(table.bad_keywords()[1].problem, KeywordProblem::kTooLong);
   EXPECT_EQ(table.bad_keywords()[1].line, 11u);
 
-  ASSERT_NE(table.Find("WT"), nullptr);
+  ASSERT_TRUE(table.Find("WT"));
   EXPECT_EQ(table.Find("WT")->line, 9u);
   EXPECT_EQ(table.Find("m")->line, 4u);
-  EXPECT_EQ(table.Find("x"), nullptr);
-  EXPECT_TRUE(KeywordTable("").owners().empty());
+  EXPECT_FALSE(table.Find("x"));
+  EXPECT_EQ(KeywordTable("").size(), 0u);
+}
+
+// A keyword on three lines, in two cases, with others between: both later lines are the first
+// one's duplicates, in file order.
+TEST(Keywords, EveryLaterLineOfAKeywordIsADuplicateOfItsFirst) {
+  const KeywordTable table(
+      "A !k|||https://a/|1|\r\nB !z|||https://b/|1|\r\nC !K|||https://c/|1|\r\n"
+      "D !a|||https://d/|1|\r\nE !k|||https://e/|1|\r\n");
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table.Owner(0).name, "A !k");
+  EXPECT_EQ(table.Owner(2).name, "D !a");
+  ASSERT_EQ(table.duplicates().size(), 2u);
+  EXPECT_EQ(table.duplicates()[0].keyword, "K");
+  EXPECT_EQ(table.duplicates()[0].line, 3u);
+  EXPECT_EQ(table.duplicates()[0].owner_line, 1u);
+  EXPECT_EQ(table.duplicates()[1].line, 5u);
+  EXPECT_EQ(table.duplicates()[1].owner_line, 1u);
+  ASSERT_TRUE(table.Find("Z"));
+  EXPECT_EQ(table.Find("Z")->url_template, "https://b/|1|");
 }
 
 TEST(Keywords, ResolveSendsTheTermsToTheKeywordsEngine) {

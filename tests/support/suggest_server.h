@@ -19,19 +19,28 @@ namespace querlo::fakes {
 
 class SuggestServer {
  public:
-  // `slow_seconds`: how long /slow keeps its answer back.
-  explicit SuggestServer(int slow_seconds = 5) {
+  // `slow_seconds`: how long /slow keeps its answer back. With `tls`, a certificate and its
+  // key (PEM files), it speaks HTTPS.
+  struct Tls {
+    std::string cert, key;
+  };
+  explicit SuggestServer(int slow_seconds = 5, const Tls* tls = nullptr)
+      : scheme_(tls != nullptr ? "https" : "http") {
     const std::string stem =
         "/tmp/querlo-suggest-" + std::to_string(::getpid()) + "-" + std::to_string(++Serial());
     port_file_ = stem + ".port";
     log_ = stem + ".log";
     std::remove(port_file_.c_str());
     std::ofstream(log_).close();
+    const std::string slow = std::to_string(slow_seconds);
+    std::vector<const char*> args = {
+        "python3",    QUERLO_SUGGEST_SERVER, "--port-file", port_file_.c_str(), "--log",
+        log_.c_str(), "--lifetime",          "120",         "--slow",           slow.c_str()};
+    if (tls != nullptr) args.insert(args.end(), {"--tls", tls->cert.c_str(), tls->key.c_str()});
+    args.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
-      const std::string slow = std::to_string(slow_seconds);
-      ::execlp("python3", "python3", QUERLO_SUGGEST_SERVER, "--port-file", port_file_.c_str(),
-               "--log", log_.c_str(), "--lifetime", "120", "--slow", slow.c_str(), nullptr);
+      ::execvp("python3", const_cast<char* const*>(args.data()));
       ::_exit(127);
     }
     // A busy machine may take a few seconds to start Python; a fault must not hang the test.
@@ -51,7 +60,7 @@ class SuggestServer {
   int Port() const { return port_; }
   // The address of a route with |1| for the terms, e.g. Address("good").
   std::string Address(const std::string& route) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + route + "?q=|1|";
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/" + route + "?q=|1|";
   }
   // The request lines received so far.
   std::vector<std::string> Requests() const {
@@ -76,6 +85,7 @@ class SuggestServer {
     std::remove(log_.c_str());
   }
 
+  std::string scheme_;
   pid_t pid_ = -1;
   int port_ = 0;
   std::string port_file_, log_;

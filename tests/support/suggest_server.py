@@ -14,6 +14,7 @@ It answers by the path of the request, with the terms from the query's q paramet
   /huge     a valid list of more than 64 KiB
   /garbage  a text that is no JSON
   /error    HTTP 500
+  /to       HTTP 302 to the address in the query's u parameter
   /favicon.ico  an engine's icon, by the Host header: with --icons DIR, the file DIR/HOST.png or
             DIR/HOST.ico when there is one, after waiting the seconds written in DIR/HOST.delay
             when there is that; otherwise 127.0.0.1 gets a red 1x1 PNG and any other host
@@ -22,7 +23,8 @@ It answers by the path of the request, with the terms from the query's q paramet
 Every request line is appended to --log (emptied at the start) as it arrives. The server stops by itself after
 --lifetime seconds (default 120), on SIGTERM, and when the command of --run ends. It listens on
 127.0.0.1, or on each address of --bind (repeated: 127.0.0.2, 127.0.0.3, ... are loopback too,
-and each is a host of its own to a client), all at the same port.
+and each is a host of its own to a client), all at the same port; with --tls CERT KEY it speaks
+HTTPS with that certificate and key (PEM files).
 
   suggest_server.py --port-file PATH [--log PATH]    serve; the port is written to PATH
   suggest_server.py [--log PATH] --run -- CMD ARGS   serve while CMD runs, with
@@ -34,6 +36,7 @@ import http.server
 import json
 import os
 import signal
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -126,6 +129,9 @@ def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
                 self.send_body(200, b"<html>this is no suggestion list</html>", "text/html")
             elif route == "/error":
                 self.send_body(500, b"internal error", "text/plain")
+            elif route == "/to":
+                to = urllib.parse.parse_qs(url.query).get("u", [""])[0]
+                self.send_redirect(to)
             elif route == "/favicon.ico":
                 host = self.headers.get("Host", "").rsplit(":", 1)[0]
                 log("ICON " + host)
@@ -146,6 +152,14 @@ def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
             else:
                 self.send_body(404, b"no icon", "text/plain")
             log("ANSWERED %s %d %d" % (host, 200 if found else 404, int(time.time() * 1000)))
+
+        def send_redirect(self, to):
+            self.send_response(302)
+            self.send_header("Location", to)
+            self.send_header("Content-Length", "0")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
 
         def send_json(self, document):
             body = json.dumps(document, ensure_ascii=False).encode("utf-8")
@@ -191,6 +205,7 @@ def main():
     parser.add_argument("--slow", type=float, default=10)
     parser.add_argument("--icons", default="")
     parser.add_argument("--bind", action="append", default=[])
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     # Everything after --run (and a "--" right after it) is the command, taken as it is.
     args = sys.argv[1:]
     run = None
@@ -207,6 +222,11 @@ def main():
     stopping = threading.Event()
     servers = listen(options.bind or ["127.0.0.1"],
                      make_handler(options.log, options.slow, stopping, options.icons))
+    if options.tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(*options.tls)
+        for server in servers:
+            server.socket = context.wrap_socket(server.socket, server_side=True)
     port = servers[0].server_address[1]
     signal.signal(signal.SIGTERM, lambda *_: stopping.set())
     for server in servers:

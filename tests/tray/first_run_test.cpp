@@ -1,6 +1,7 @@
 // The first-run word: its text, which balloon a start shows, and that it is said once.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tray/first_run.h"
 #include "tray_fakes.h"
@@ -74,42 +75,69 @@ TEST_F(TrayFixture, TheFirstStartSaysTheWordOnceFromTheIcon) {
   EXPECT_EQ(ws.balloons[0].id, kTrayIconId);
   EXPECT_EQ(ws.balloons[0].title, kFirstRunTitle);
   EXPECT_EQ(ws.balloons[0].text, FirstRunText(kCtrlAltSpace, kCtrlAltShiftSpace));
-  EXPECT_EQ(first_run.sets, 1);
-  EXPECT_TRUE(settings.writes.empty());  // the mark is the key itself, no value in it
+  EXPECT_EQ(settings.writes, (std::vector<std::string>{"System/first-run-done=False",
+                                                       "System/first-run-done=True"}));
 
-  TrayRig again;  // the next start, with the mark made
-  again.first_run.present = first_run.present;
+  TrayRig again;  // the next start, with the settings as they were left
+  again.settings.values = settings.values;
   again.AddFile(kDefaultPath);
   ASSERT_TRUE(again.tray.Main(false));
   EXPECT_TRUE(again.ws.balloons.empty());
-  EXPECT_EQ(again.first_run.sets, 0);
+  EXPECT_TRUE(again.settings.writes.empty());
 }
 
-TEST_F(TrayFixture, AFailedHotkeyOnTheFirstRunIsSaidInsteadAndTheWordStaysOwed) {
+// The start's own writes (here the link file picked in the chooser) make the older mark, the
+// key; the word stays owed all the same, and comes at the next start.
+TEST_F(TrayFixture, AFailedHotkeyOnTheFirstRunIsSaidInsteadAndTheWordComesNextTime) {
   first_run.present = false;
-  AddFile(kDefaultPath);
+  ws.dialog_ok = true;
+  ws.dialog_path = "E:\\Picked.txt";
+  AddFile("E:\\Picked.txt");
   ws.hotkey_results = {HotkeyResult::Registered, HotkeyResult::Taken};
   ASSERT_TRUE(tray.Main(false));
 
   ASSERT_EQ(ws.balloons.size(), 1u);
   EXPECT_EQ(ws.balloons[0].title, "Querlo: selection hotkey not available");
   EXPECT_EQ(ws.balloons[0].icon, BalloonIcon::Warning);
-  EXPECT_EQ(first_run.sets, 0);
+  EXPECT_EQ(settings.writes, (std::vector<std::string>{"System/first-run-done=False",
+                                                       "System/Links=E:\\Picked.txt"}));
+
+  TrayRig again;
+  again.first_run.present = false;  // the fake's key follows the settings: there, as they are
+  again.settings.values = settings.values;
+  again.AddFile("E:\\Picked.txt");
+  ASSERT_TRUE(again.tray.Main(false));
+  ASSERT_EQ(again.ws.balloons.size(), 1u);
+  EXPECT_EQ(again.ws.balloons[0].title, kFirstRunTitle);
+  EXPECT_EQ(again.settings.writes, std::vector<std::string>{"System/first-run-done=True"});
 }
 
-// The start's own writes (here the link file picked in the chooser) make the key: the first
-// run is told from the registry as it was before them.
-TEST_F(TrayFixture, TheFirstRunIsDecidedBeforeTheStartWritesAnything) {
-  first_run.present = false;
-  ws.dialog_ok = true;
-  ws.dialog_path = "E:\\Picked.txt";
-  AddFile("E:\\Picked.txt");
-
-  ASSERT_TRUE(tray.Main(false));
-
-  EXPECT_EQ(settings.writes, std::vector<std::string>{"System/Links=E:\\Picked.txt"});
-  ASSERT_EQ(ws.balloons.size(), 1u);
-  EXPECT_EQ(ws.balloons[0].title, kFirstRunTitle);
+TEST(FirstRunMarkRule, WhichStartsOweTheWord) {
+  struct Case {
+    const char* name;
+    bool older_mark;   // the program's key was there
+    const char* mark;  // System/first-run-done; null: none
+    bool owed;
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {"a first start", false, nullptr, true, {"System/first-run-done=False"}},
+      {"an older version's user, who has had the word", true, nullptr, false, {}},
+      {"owed", true, "False", true, {}},
+      {"owed, in the settings' own spelling", true, "0", true, {}},
+      {"said", true, "True", false, {}},
+      {"no Boolean: said", true, "later", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes::FakeSettings settings;
+    if (c.mark != nullptr) settings.values[{"System", kFirstRunDoneKey}] = c.mark;
+    settings.writes.clear();
+    FakeFirstRunMark older(settings);
+    older.present = c.older_mark;
+    EXPECT_EQ(FirstRunOwed(settings, older), c.owed);
+    EXPECT_EQ(settings.writes, c.writes);
+  }
 }
 
 }  // namespace

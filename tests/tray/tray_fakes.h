@@ -230,18 +230,13 @@ class FakeClipboard : public SelectionClipboard {
   }
 };
 
-// Set, as after an earlier start, unless a test clears it. Like the registry key, it is there
-// as soon as any setting is.
+// The older versions' mark: there, as after an earlier start, unless a test clears it. Like the
+// registry key, it is there as soon as any setting is.
 class FakeFirstRunMark : public FirstRunMark {
  public:
   explicit FakeFirstRunMark(const fakes::FakeSettings& settings) : settings_(settings) {}
   bool present = true;
-  int sets = 0;
   bool Present() override { return present || !settings_.values.empty(); }
-  void Set() override {
-    present = true;
-    ++sets;
-  }
 
  private:
   const fakes::FakeSettings& settings_;
