@@ -77,7 +77,7 @@ Proposal Propose(std::string_view link_text, std::string name, std::string url_t
   proposal.keyword = KeywordFromHost(HostOf(proposal.url_template));
   if (proposal.keyword.empty()) proposal.keyword = KeywordFromName(proposal.name);
   const links::KeywordTable keywords(link_text);
-  if (const links::KeywordOwner* owner = keywords.Find(proposal.keyword))
+  if (const std::optional<links::KeywordOwner> owner = keywords.Find(proposal.keyword))
     proposal.keyword_owner = owner->label;
   return proposal;
 }
@@ -171,8 +171,8 @@ std::string KeywordFromHost(std::string_view host) {
 std::string KeywordNote(std::string_view link_text, std::string_view keyword) {
   if (keyword.empty()) return {};
   const links::KeywordTable keywords(link_text);
-  const links::KeywordOwner* owner = keywords.Find(keyword);
-  if (owner == nullptr) return {};
+  const std::optional<links::KeywordOwner> owner = keywords.Find(keyword);
+  if (!owner) return {};
   return "!" + owner->keyword + " is the keyword of " + owner->label + " already.";
 }
 
