@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "best_times.h"
 #include "cli/cli_commands.h"
 
 namespace {
@@ -68,25 +69,11 @@ void ImportCommand(benchmark::State& state) {
 }
 BENCHMARK(ImportCommand)->Unit(benchmark::kMillisecond);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> best;  // CPU time in the benchmarks' unit, fastest repetition
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      const double time = run.GetAdjustedCPUTime();
-      best[name] = best.count(name) ? std::min(best[name], time) : time;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  querlo::bench::BestTimes collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   const auto& best = collector.best;
   if (best.count("ImportCommand") && best.count("ParseTree"))
