@@ -8,6 +8,7 @@
 #include "cli/cli_platform.h"
 #include "import/import_sources.h"
 #include "import/import_writer.h"
+#include "import/opensearch_source.h"
 
 namespace querlo::cli {
 
@@ -92,8 +93,10 @@ int Import(const Options& options, std::ostream& out, std::ostream& err, const F
   const std::unique_ptr<import::KeywordDatabase> database = OpenKeywordDatabase();
   const std::unique_ptr<FileSaver> saver = OpenFileSaver();
   const links::LinkWriterHost writer{files, *saver, legacy};
-  const import::ImportServices services{files, *database, legacy, import::LinkFileWriter(writer),
-                                        nullptr};
+  const import::ImportServices services{
+      files, *database, legacy, import::LinkFileWriter(writer), [](std::string_view description) {
+        return import::ReadOpenSearchSource(description, discover::ReadXml);
+      }};
   const import::ImportOutcome outcome = RunImport(source, options.link_file, services, {});
   if (outcome.result != import::ImportOutcome::Result::kDone) {
     err << "querlo-links: " << TerminalLines(SummaryText(outcome)) << '\n';

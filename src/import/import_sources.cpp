@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "browsers/browser_profiles.h"
+#include "discover/opensearch.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
 
@@ -10,8 +11,6 @@ namespace querlo::import {
 
 namespace {
 
-// An OpenSearch description is small; one larger than this is no description.
-constexpr std::uint64_t kMostDescriptionBytes = 256u << 10;
 constexpr std::size_t kEnginesNamed = 10;
 
 struct BrowserPlace {
@@ -35,7 +34,7 @@ SourceEntries Refused(std::string why) {
 SourceEntries ReadFileSource(const ImportSource& source, const ImportServices& services) {
   std::string bytes;
   const std::uint64_t most =
-      source.kind == SourceKind::kOpenSearch ? kMostDescriptionBytes : kMostSourceBytes;
+      source.kind == SourceKind::kOpenSearch ? discover::kMostDescriptionBytes : kMostSourceBytes;
   const ReadResult read = services.files.Read(source.path, most, bytes);
   if (read == ReadResult::TooLarge)
     return Refused("The file is larger than a source of engines could be.");

@@ -925,6 +925,31 @@ TEST(QuerloLinksImport, AddsAShortcutsListOnceAndSaysWhat) {
   std::remove((links.path() + ".bak").c_str());
 }
 
+TEST(QuerloLinksImport, AddsTheEngineOfAnOpenSearchDescription) {
+  const std::string user = "Web\r\nFinder|||https://find/?q=|1|---Finder\r\n";
+  const TempLinkFile links(user);
+  const TempLinkFile description(
+      R"(<?xml version="1.0" encoding="UTF-8"?>)"
+      R"(<OpenSearchDescription xmlns="http://a9.com/-/spec/opensearch/1.1/">)"
+      R"(<ShortName>Docs</ShortName><Description>Search the docs</Description>)"
+      R"(<Url type="text/html" method="get" template="https://docs.example/s?q={searchTerms}&amp;ie={inputEncoding}"/>)"
+      R"(</OpenSearchDescription>)");
+  const Outcome run = Cli({"import", links.path(), description.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Added 1 engine: 1 under the new category \"Imported\".\nDocs.\n");
+  EXPECT_EQ(
+      Slurp(links.path()),
+      user + "\r\nImported\r\nDocs|||https://docs.example/s?q=|1|&ie=UTF-8---Search the docs\r\n");
+  std::remove((links.path() + ".bak").c_str());
+
+  const TempLinkFile post(
+      R"(<OpenSearchDescription xmlns="http://a9.com/-/spec/opensearch/1.1/"><ShortName>P</ShortName>)"
+      R"(<Url type="text/html" method="post" template="https://p.example/s"/></OpenSearchDescription>)");
+  const Outcome refused = Cli({"import", links.path(), post.path(), "--from", "opensearch"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err.rfind("querlo-links: Nothing was imported. ", 0), 0u) << refused.err;
+}
+
 TEST(QuerloLinksImport, RefusesWithTheReasonAndWritesNothing) {
   const std::string user = "Web\r\nFinder|||https://find/?q=|1|---Finder\r\n";
   const TempLinkFile links(user);
