@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "discover/web_address.h"
 #include "links/keywords.h"
 #include "links/link_lines.h"
-#include "platform/ascii_case.h"
 
 namespace querlo::import {
 
@@ -38,7 +38,7 @@ std::optional<Skip> Refusal(const ImportEntry& entry) {
     if (text->size() > kLongestEntryText) return Skip::kTooLong;
     if (BreaksLine(*text)) return Skip::kMarkerText;
   }
-  if (!IsWebAddress(entry.url_template)) return Skip::kNotWebAddress;
+  if (!discover::IsWebAddress(entry.url_template)) return Skip::kNotWebAddress;
   if (!links::Contains(entry.url_template, kTermsPlaceholder)) return Skip::kNoPlaceholder;
   return std::nullopt;
 }
@@ -134,16 +134,6 @@ class Additions {
 };
 
 }  // namespace
-
-bool IsWebAddress(std::string_view url_template) {
-  for (const std::string_view scheme :
-       {std::string_view("http://"), std::string_view("https://")}) {
-    if (!StartsWithIgnoringAsciiCase(url_template, scheme)) continue;
-    const std::string_view rest = url_template.substr(scheme.size());
-    return !rest.empty() && rest.find_first_of("/?#") != 0 && rest[0] != ' ';
-  }
-  return false;
-}
 
 std::string EngineLine(const ImportEntry& entry, bool with_keyword) {
   std::string line = entry.name;

@@ -61,7 +61,4 @@ PlanResult PlanImport(std::string_view link_text, const std::vector<ImportEntry>
 // descriptions of every engine below it in the block.
 std::string EngineLine(const ImportEntry& entry, bool with_keyword);
 
-// Whether `url_template` is an absolute web address: http:// or https:// and a host.
-bool IsWebAddress(std::string_view url_template);
-
 }  // namespace querlo::import
