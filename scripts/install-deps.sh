@@ -10,11 +10,11 @@
 set -euo pipefail
 
 linux=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format googletest libgtest-dev
-       libbenchmark-dev nlohmann-json3-dev libutfcpp-dev libcurl4-openssl-dev libxml2-dev python3
-       unicode-data openssl)
+       libbenchmark-dev nlohmann-json3-dev libutfcpp-dev libcurl4-openssl-dev libxml2-dev
+       libsqlite3-dev python3 unicode-data openssl)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libpng-dev libutfcpp-dev wine64 xvfb xdotool imagemagick x11-utils zip unzip
-         python3 pandoc)
+         python3 pandoc tcl)
 windows32=(wine32:i386)
 qemu_suite=bookworm-backports
 qemu_oldest=1:8.1 # the first with MAP_FIXED_NOREPLACE
@@ -97,6 +97,38 @@ if [ ! -f "$rig_marlett" ] && [ ! -f /usr/share/wine/fonts/marlett.ttf ]; then
     dpkg-deb -x "$scratch"/fonts-wine_*.deb "$scratch/unpacked" &&
     $sudo install -D -m 644 "$scratch/unpacked/usr/share/wine/fonts/marlett.ttf" "$rig_marlett" ||
     say "no Marlett: the caption buttons that Wine draws show letters"
+  rm -rf "$scratch"
+fi
+
+# --- SQLite's amalgamation, for the Windows tests' stand-in winsqlite3.dll -----------------------
+# The program reads a browser's engines with Windows' own winsqlite3.dll, which Wine lacks. The
+# Windows tests build a stand-in with the i686 toolchain (tests/win/winsqlite3_standin.c) from
+# Debian's SQLite sources, of the version installed here, made into SQLite's one C file. It is
+# never shipped. The sources come from a deb-src entry for the archive the packages come from.
+rig_sqlite=/usr/local/share/querlo-rig/sqlite
+if [ ! -f "$rig_sqlite/sqlite3.c" ]; then
+  say "making SQLite's one-file source from Debian's sources (the tests' winsqlite3.dll)"
+  src_list=/etc/apt/sources.list.d/querlo-deb-src.sources
+  if [ ! -f "$src_list" ]; then
+    for suite in 'http://deb.debian.org/debian|bookworm bookworm-updates' \
+      'http://deb.debian.org/debian-security|bookworm-security'; do
+      printf '%s\n' 'Types: deb-src' "URIs: ${suite%%|*}" "Suites: ${suite#*|}" 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' ''
+    done | $sudo tee "$src_list" >/dev/null
+    apt_get update -qq
+  fi
+  version=$(dpkg-query -W -f='${Version}' libsqlite3-0)
+  scratch=$(mktemp -d)
+  chmod 755 "$scratch"
+  if (cd "$scratch" && apt_get source -qq --download-only "sqlite3=$version" >/dev/null 2>&1) &&
+    tar -xf "$scratch"/sqlite3_*.orig.tar.* -C "$scratch" --exclude='*/test/*' &&
+    top=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name 'sqlite3-*' | head -1) &&
+    mkdir "$scratch/build" && (cd "$scratch/build" && "$top/configure" >/dev/null &&
+      make -s sqlite3.c >/dev/null 2>&1); then
+    $sudo install -D -m 644 "$scratch/build/sqlite3.c" "$rig_sqlite/sqlite3.c"
+  else
+    say "no SQLite sources: the Windows tests of a browser's engines are not built"
+  fi
   rm -rf "$scratch"
 fi
 

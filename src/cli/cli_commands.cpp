@@ -9,6 +9,7 @@
 #include "cli/cli_browsers.h"
 #include "cli/cli_host.h"
 #include "cli/cli_icons.h"
+#include "cli/cli_import.h"
 #include "cli/cli_keywords.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -241,6 +242,10 @@ constexpr const char* kHelp =
     "  discover    the engine line Add Engine would propose for a site's ADDRESS (read from\n"
     "              its OpenSearch description) or, with --words, for the address of a results\n"
     "              page where those words were searched for\n"
+    "  import      adds the engines of SOURCE to the link file, after the user's own, and says\n"
+    "              what it added and skipped: a list of search shortcuts (bangs), a browser's\n"
+    "              Web Data (chrome) or an OpenSearch description (opensearch), guessed from\n"
+    "              the file without --from. Imported again, it adds nothing twice.\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -291,6 +296,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.command == Command::Browsers) return Browsers(options, out, files);
   if (options.command == Command::Add) return AddEngine(options, out, err, files, *legacy);
   if (options.command == Command::Discover) return DiscoverEngine(options, out, err);
+  if (options.command == Command::Import) return Import(options, out, err, files, *legacy);
   Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:

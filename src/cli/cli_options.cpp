@@ -25,6 +25,7 @@ const char* const kUsage =
     "       querlo-links add LINKFILE --name N --template T [--keyword K] [--category C]\n"
     "                    [--description D] [--json]\n"
     "       querlo-links discover ADDRESS [--words W] [--json]\n"
+    "       querlo-links import LINKFILE SOURCE [--from bangs|chrome|opensearch] [--json]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -69,6 +70,8 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Add;
   else if (word == "discover")
     command = Command::Discover;
+  else if (word == "import")
+    command = Command::Import;
   else
     return false;
   return true;
@@ -110,6 +113,8 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   } else if (options_.command == Command::Url || options_.command == Command::Urls ||
              options_.command == Command::Suggest || options_.command == Command::Browser) {
     options_.terms.push_back(arg);
+  } else if (options_.command == Command::Import && options_.source.empty() && !arg.empty()) {
+    options_.source = arg;
   } else {
     Fail("unexpected argument '" + arg + "'");
   }
@@ -173,6 +178,13 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.open = true;
   } else if (name == "--fetch" && options_.command == Command::Icons) {
     options_.fetch = true;
+  } else if (name == "--from" && options_.command == Command::Import) {
+    if (value == nullptr) return Fail(name + " needs a value");
+    if (options_.from) return Fail(name + " is given twice");
+    if (*value != "bangs" && *value != "chrome" && *value != "opensearch")
+      return Fail(name + " needs bangs, chrome or opensearch, not '" + *value + "'");
+    options_.from = *value;
+    ++at;
   } else if (name == "--json") {
     options_.json = true;
   } else if (name == "--legacy-codepage") {
@@ -206,6 +218,8 @@ void Parser::Finish() {
     return Fail("add needs --name and --template");
   if (options_.command == Command::Engines && !options_.category.Given())
     return Fail("--category or --category-at is needed");
+  if (options_.command == Command::Import && options_.source.empty())
+    return Fail("no SOURCE given");
   // Whether url needs a category depends on a keyword in its terms, and whether it needs an
   // engine on the category picked: both checked as the file is read.
 }

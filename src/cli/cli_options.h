@@ -23,6 +23,7 @@ enum class Command {
   Browser,
   Add,
   Discover,
+  Import,
   Help,
   Version
 };
@@ -55,6 +56,8 @@ struct Options {
   bool private_window = false;               // browser: as Shift+Enter
   std::string address;                       // discover
   NewEngineOptions engine_fields;            // add and discover
+  std::string source;                        // import: the file read
+  std::optional<std::string> from;           // import: its kind, else guessed from the file
 };
 
 // False on a usage error, with `error` saying what is wrong.

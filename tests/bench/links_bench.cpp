@@ -17,6 +17,7 @@
 
 #include "bench_files.h"
 #include "bench_readers.h"
+#include "best_times.h"
 #include "links/legacy_code_page_iconv.h"
 #include "links/link_check.h"
 #include "links/link_lines.h"
@@ -170,22 +171,6 @@ void CheckLargestFile(benchmark::State& state) {
 }
 BENCHMARK(CheckLargestFile)->Iterations(1)->Repetitions(2)->Unit(benchmark::kSecond);
 
-// Keeps the fastest repetition of each benchmark.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> best;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      // CPU time: on a shared machine the time spent descheduled is not the reading's.
-      const double time = run.GetAdjustedCPUTime();
-      best[name] = best.count(name) ? std::min(best[name], time) : time;
-    }
-  }
-};
-
 void ReportReadings(const std::map<std::string, double>& best) {
   const struct {
     const char* reading;
@@ -232,7 +217,7 @@ void ReportHostile(const std::map<std::string, double>& best) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  querlo::bench::BestTimes collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   ReportReadings(collector.best);
   ReportHostile(collector.best);
