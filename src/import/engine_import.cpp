@@ -83,7 +83,7 @@ class LinkFileContents {
   }
   // True when no engine owns the keyword yet; it is then the caller's.
   bool TakeKeyword(const std::string& keyword) {
-    if (keywords_.Find(keyword) != nullptr) return false;
+    if (keywords_.Find(keyword)) return false;
     return imported_keywords_.insert(links::FoldKeyword(keyword)).second;
   }
 
