@@ -148,7 +148,11 @@ bool BarWindow::OwnsFocus(HWND window) const {
 void BarWindow::Close() {
   if (closing_) return;
   closing_ = true;
-  if (book_ != nullptr) book_->Unwatch(book_watcher_);
+  // Exit and a new link file: what this bar's list queued is asked no more.
+  if (book_ != nullptr) {
+    book_->Stop();
+    book_->Unwatch(book_watcher_);
+  }
   RemoveDialogWindow(form_.hwnd());
   drop_down_.Destroy();
   form_.Destroy();

@@ -16,13 +16,23 @@ RowIcon QueryBar::RowIconOf(int index) const {
 // With icons off nothing is read and nothing leaves the computer.
 void QueryBar::LookUpEngineIcons() {
   if (s_.globals.icons && !IsCategoryMode(w_.combo1)) {
-    row_icons_.SetEngines(PeekTemplates(links_, w_.combo1.Count() - 1));
+    std::vector<std::optional<std::string>> templates =
+        PeekTemplates(links_, w_.combo1.Count() - 1);
+    // A host beyond ASCII names files and goes to the network in UTF-8, whatever the code page
+    // the link file's text is in.
+    if (!s_.legacy.TextsAreUtf8()) {
+      for (std::optional<std::string>& url_template : templates)
+        if (url_template) *url_template = s_.legacy.ToUtf8(*url_template);
+    }
+    row_icons_.SetEngines(templates);
     if (s_.icons != nullptr) s_.icons->Want(row_icons_.Origins());
   }
   w_.combo1.RowIconsChanged();
 }
 
+// Off means off: what was queued for the list is dropped, and nothing more is asked.
 void QueryBar::OnIconsSwitched() {
+  if (!s_.globals.icons && s_.icons != nullptr) s_.icons->Stop();
   LookUpEngineIcons();
 }
 

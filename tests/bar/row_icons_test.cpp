@@ -81,7 +81,9 @@ class FakeEngineIcons : public icons::EngineIcons {
     for (const icons::IconOrigin& origin : origins) hosts.push_back(origin.host);
     wanted.push_back(hosts);
   }
+  void Stop() override { ++stopped; }
   std::vector<std::vector<std::string>> wanted;
+  int stopped = 0;
 };
 
 constexpr const char* kIconLinks =
@@ -140,6 +142,11 @@ TEST(QueryBarIcons, SwitchingOnAsksForTheEnginesShown) {
   rig.icon_bar.OnIconsSwitched();
   EXPECT_EQ(rig.icons.wanted, (std::vector<std::vector<std::string>>{{"127.0.0.2"}}));
   EXPECT_EQ(rig.icon_bar.RowIconOf(1), Engine("127.0.0.2"));
+  // Switched off, what was queued is dropped, and nothing more is asked.
+  rig.globals.icons = false;
+  rig.icon_bar.OnIconsSwitched();
+  EXPECT_EQ(rig.icons.stopped, 1);
+  EXPECT_EQ(rig.icons.wanted.size(), 1u);
 }
 
 }  // namespace

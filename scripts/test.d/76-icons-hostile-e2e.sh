@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Icons from hostile servers, end to end under Wine on querlo.exe from the release archive, against
+# an icon server of the stage's own on loopback hosts (127.0.0.2, ...: a host names an icon).
+# Checked: the review's files (an ICO of 64 entries all pointing at one PNG of 8000 x 8000, a
+# JPEG declaring 65500 x 21858 that overflowed Wine's decoder, a GIF of 16000 x 16000) cost the
+# bar nothing: it answers within 100 ms while they arrive and after a restart, their rows show
+# the globe beside a good icon, and each is remembered as a failure, asked once. Switching icons
+# off with fetches queued, and Exit with fetches queued, ask nothing more. A screenshot goes to
+# $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+set -uo pipefail
+cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
+shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
+mkdir -p "$shots"
+
+# shellcheck source=../wine-rig.sh
+source scripts/wine-rig.sh
+build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
+rig_build querlo_tray_driver querlo_bar_driver querlo_icons_driver || exit 1
+tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
+bar_driver=$build/tests/e2e/bar/querlo_bar_driver.exe
+icons_driver=$build/tests/e2e/icons/querlo_icons_driver.exe
+
+rig_start || exit 1
+rig_paint_frames
+
+app=$RIG_DIR/app
+mkdir -p "$app"
+zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] &&
+  unzip -q -o -d "$app" "$zip_path" querlo.exe ||
+  { echo "76-icons-hostile-e2e: no querlo.exe from the release archive" >&2; exit 1; }
+
+# shellcheck source=../../tests/e2e/checks.sh
+source tests/e2e/checks.sh
+tray() { driver_exe=$tray_driver drive "$@"; }
+bar() { driver_exe=$bar_driver drive "$@"; }
+icons() { driver_exe=$icons_driver drive "$@"; }
+
+# The server sends a host's HOST.png or HOST.ico whatever it holds; the program goes by the bytes.
+seeds=tests/fuzz/icon_seeds
+served=$RIG_DIR/served
+mkdir -p "$served"
+cp "$seeds/review_bomb_64_entries.ico" "$served/127.0.0.2.ico"
+cp "$seeds/review_jpeg_65500x21858.jpg" "$served/127.0.0.3.png"
+cp "$seeds/review_gif_16000.gif" "$served/127.0.0.4.png"
+convert -size 16x16 xc:'#D01080' "$served/127.0.0.5.png"
+# Slow hosts: four are asked at once, the others wait in the queue.
+slow_off="6 7 8 9 10 11 12 13" slow_exit="15 16 17 18 19 20 21 22"
+for n in $slow_off $slow_exit; do
+  convert -size 16x16 xc:'#20A040' "$served/127.0.0.$n.png"
+  echo 4 >"$served/127.0.0.$n.delay"
+done
+convert -size 16x16 xc:'#E07010' "$served/127.0.0.14.png"
+
+binds=()
+for n in $(seq 2 22); do binds+=(--bind "127.0.0.$n"); done
+python3 tests/support/suggest_server.py --port-file "$RIG_DIR/icons.port" \
+  --log "$RIG_DIR/icons.log" --icons "$served" --lifetime 1200 "${binds[@]}" &
+server_pid=$!
+stop_server() {
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+}
+trap 'stop_server; rig_stop' EXIT
+trap 'stop_server; rig_stop; exit 130' INT
+trap 'stop_server; rig_stop; exit 143' TERM
+for _ in $(seq 1 100); do
+  [ -s "$RIG_DIR/icons.port" ] && break
+  sleep 0.1
+done
+port=$(cat "$RIG_DIR/icons.port" 2>/dev/null)
+need check "the icon server listens" "$([ -n "$port" ] && echo yes)" yes
+
+engine() { printf '%s|||http://%s:%s/?q=|1|---%s\r\n' "$1" "$2" "$port" "$3"; }
+slow_category() {
+  printf '%s\r\n' "$1"
+  for n in $2; do engine "Slow $n" "127.0.0.$n" "Answers after 4 s"; done
+}
+{
+  printf 'Hostile\r\n'
+  engine Bomb 127.0.0.2 "64 entries, one PNG of 8000 x 8000"
+  engine Overflow 127.0.0.3 "A JPEG of 65500 x 21858"
+  engine Giant 127.0.0.4 "A GIF of 16000 x 16000"
+  engine Good 127.0.0.5 "A PNG of 16"
+  slow_category "Slow" "$slow_off"
+  printf 'Sentinel\r\n'
+  engine Watch 127.0.0.14 "Opened after a step that must ask nothing"
+  slow_category "Slower" "$slow_exit"
+} >"$app/Main.txt"
+categories="Querlo Home Page|Hostile|Slow|Sentinel|Slower"
+hostile_rows="UP TO CATEGORIES|Bomb|Overflow|Giant|Good"
+rows_of() { local rows="UP TO CATEGORIES" n; for n in $1; do rows+="|Slow $n"; done; echo "$rows"; }
+
+asked() { grep -cx "ICON $1" "$RIG_DIR/icons.log" 2>/dev/null || true; }
+answered() { grep -c "^ANSWERED $1 " "$RIG_DIR/icons.log" 2>/dev/null || true; }
+# Waits up to 15 s for COUNT of the HOSTS (numbers) to have asked.
+wait_asked_of() { # COUNT HOSTS WHAT
+  local seen=0 n
+  for _ in $(seq 1 150); do
+    seen=0
+    for n in $2; do [ "$(asked "127.0.0.$n")" -gt 0 ] && seen=$((seen + 1)); done
+    [ "$seen" -ge "$1" ] && break
+    sleep 0.1
+  done
+  check "$3: $1 of the hosts $2 ask" "$seen" "$1"
+}
+counts() { for n in $(seq 2 22); do printf '%s ' "$(asked "127.0.0.$n")"; done; }
+asked_of() { local n total=0; for n in $1; do total=$((total + $(asked "127.0.0.$n"))); done; echo "$total"; }
+
+start_querlo() {
+  rig_spawn "$app/querlo.exe"
+  querlo_pid=$RIG_LAST_PID
+}
+open_bar() {
+  local shown=""
+  for _ in $(seq 1 10); do
+    "$RIG_WINE" "$tray_driver" notify 513 >/dev/null 2>&1
+    if "$RIG_WINE" "$tray_driver" expect bar visible >/dev/null 2>&1; then
+      shown=1
+      break
+    fi
+  done
+  [ -n "$shown" ] && pass "the bar shows" || fail "the bar shows"
+  xdotool mousemove 900 100
+  bar expect items "$categories"
+}
+open_category() {
+  bar pick 0 -- expect items "$categories"
+  icons open "$1" "$2"
+  bar expect dropped 1
+}
+cache_dir() { find "$WINEPREFIX/drive_c/users" -type d -path '*/Querlo/icons' 2>/dev/null | head -1; }
+hostile_drawn() {
+  icons answers 100 "$1" -- icon 4 D01080 -- globe 1 2 D01080 -- globe 3 2 D01080
+}
+
+echo "--- the review's files arrive: the bar answers within 100 ms, the rows keep their names"
+start_querlo
+need open_bar
+need open_category 1 "$hostile_rows"
+icons answers 100 4
+for n in 2 3 4 5; do wait_asked_of 1 "$n" "the hostile category opened"; done
+hostile_drawn 2
+import -window root "$shots/icons-hostile.png" && echo "screenshot $shots/icons-hostile.png"
+cache=$(cache_dir)
+failures=$(cd "${cache:-/nonexistent}" 2>/dev/null && ls ./*.failed 2>/dev/null | wc -l)
+icons_kept=$(cd "${cache:-/nonexistent}" 2>/dev/null && ls ./*.icon 2>/dev/null | wc -l)
+check "the three hostile icons are remembered as failures, the good one kept" \
+  "$failures $icons_kept" "3 1"
+
+echo "--- icons off with fetches queued: nothing more is asked"
+open_category 2 "$(rows_of "$slow_off")"
+wait_asked_of 4 "$slow_off" "the slow category opened"
+tray command icons
+for _ in $(seq 1 30); do
+  [ "$(reg_value System icons)" = False ] && break
+  sleep 0.1
+done
+check "command 116 switches the icons off" "$(reg_value System icons)" False
+check "four of the slow hosts were asked before the switch" "$(asked_of "$slow_off")" 4
+# Switched on while an engine list shows, its hosts are asked again: the categories show first.
+bar pick 0 -- expect items "$categories"
+tray command icons
+# The sentinel is asked once the workers are free: a host still queued would come before it.
+open_category 3 "UP TO CATEGORIES|Watch"
+wait_asked_of 1 14 "the sentinel category opened"
+check "after the switch, none of the slow hosts queued was asked" "$(asked_of "$slow_off")" 4
+
+echo "--- Exit with fetches queued: nothing more is asked"
+open_category 4 "$(rows_of "$slow_exit")"
+wait_asked_of 4 "$slow_exit" "the slower category opened"
+tray command exit
+expect_ended "Exit"
+check "after Exit, none of the slower hosts queued was asked" "$(asked_of "$slow_exit")" 4
+
+echo "--- a restart: the failures are remembered, the bar answers within 100 ms, nothing is asked"
+before=$(counts)
+start_querlo
+need open_bar
+need open_category 1 "$hostile_rows"
+hostile_drawn 3
+check "the restart asks nothing of the hostile hosts" "$(counts)" "$before"
+tray command exit
+expect_ended "Exit"
+
+echo "hostile icons end to end: $failed failed"
+[ "$failed" -eq 0 ]
