@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/controls_win.h"
+#include "platform/list_win.h"
 #include "platform/twips.h"
 
 namespace querlo {
