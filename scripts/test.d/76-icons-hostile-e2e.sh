@@ -6,7 +6,9 @@
 # bar nothing: it answers within 100 ms while they arrive and after a restart, their rows show
 # the globe beside a good icon, and each is remembered as a failure, asked once. Switching icons
 # off with fetches queued, and Exit with fetches queued, ask nothing more. A screenshot goes to
-# $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository.
+# $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository. A category of 600
+# engines on 600 hosts asks only for the rows on the screen and a page beyond, and a restart
+# asks none of them again.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
@@ -51,8 +53,11 @@ for n in $slow_off $slow_exit; do
 done
 convert -size 16x16 xc:'#E07010' "$served/127.0.0.14.png"
 
+# A category of 600 engines on 600 hosts, none with an icon: 127.0.1.1 to 127.0.3.100.
+many_hosts=$(for c in 1 2 3; do for d in $(seq 1 $((c == 3 ? 100 : 250))); do echo "127.0.$c.$d"; done; done)
 binds=()
-for n in $(seq 2 22); do binds+=(--bind "127.0.0.$n"); done
+for n in $(seq 2 24); do binds+=(--bind "127.0.0.$n"); done
+for host in $many_hosts; do binds+=(--bind "$host"); done
 python3 tests/support/suggest_server.py --port-file "$RIG_DIR/icons.port" \
   --log "$RIG_DIR/icons.log" --icons "$served" --lifetime 1200 "${binds[@]}" &
 server_pid=$!
@@ -85,8 +90,19 @@ slow_category() {
   printf 'Sentinel\r\n'
   engine Watch 127.0.0.14 "Opened after a step that must ask nothing"
   slow_category "Slower" "$slow_exit"
+  printf 'Many\r\n'
+  i=0
+  for host in $many_hosts; do
+    i=$((i + 1))
+    engine "Many $i" "$host" "One of 600"
+  done
+  printf 'Last\r\n'
+  engine Last 127.0.0.23 "Opened after the 600"
+  printf 'Final\r\n'
+  engine Final 127.0.0.24 "Opened after the 600, after a restart"
 } >"$app/Main.txt"
-categories="Querlo Home Page|Hostile|Slow|Sentinel|Slower"
+categories="Querlo Home Page|Hostile|Slow|Sentinel|Slower|Many|Last|Final"
+many_rows="UP TO CATEGORIES|$(seq -f 'Many %g' 1 600 | paste -sd'|')"
 hostile_rows="UP TO CATEGORIES|Bomb|Overflow|Giant|Good"
 rows_of() { local rows="UP TO CATEGORIES" n; for n in $1; do rows+="|Slow $n"; done; echo "$rows"; }
 
@@ -103,7 +119,19 @@ wait_asked_of() { # COUNT HOSTS WHAT
   done
   check "$3: $1 of the hosts $2 ask" "$seen" "$1"
 }
-counts() { for n in $(seq 2 22); do printf '%s ' "$(asked "127.0.0.$n")"; done; }
+counts() { for n in $(seq 2 24); do printf '%s ' "$(asked "127.0.0.$n")"; done; }
+# The rows of the 600 whose hosts asked, as "FIRST-LAST" when they are one run from row 1.
+many_asked() {
+  local i=0 last=0 gaps=0 host
+  for host in $many_hosts; do
+    i=$((i + 1))
+    if [ "$(asked "$host")" -gt 0 ]; then
+      [ "$last" -eq $((i - 1)) ] || gaps=$((gaps + 1))
+      last=$i
+    fi
+  done
+  [ "$gaps" -eq 0 ] && echo "1-$last" || echo "not one run from row 1 (up to row $last)"
+}
 asked_of() { local n total=0; for n in $1; do total=$((total + $(asked "127.0.0.$n"))); done; echo "$total"; }
 
 start_querlo() {
@@ -172,13 +200,35 @@ tray command exit
 expect_ended "Exit"
 check "after Exit, none of the slower hosts queued was asked" "$(asked_of "$slow_exit")" 4
 
+echo "--- a category of 600 hosts asks only the rows on the screen and a page beyond"
+start_querlo
+need open_bar
+need open_category 5 "$many_rows"
+# Asked in order: once the next category's host is asked, the 600's requests have all come.
+open_category 6 "UP TO CATEGORIES|Last"
+wait_asked_of 1 23 "the category after the 600 opened"
+seen=$(many_asked)
+last_row=${seen#1-}
+echo "the 600: the hosts of rows $seen asked"
+check "the rows asked for: those on the screen (at least 10) and at most a page of 30 beyond" \
+  "$([ "$seen" != "$last_row" ] && [ "$last_row" -ge 10 ] && [ "$last_row" -le 61 ] && echo yes ||
+    echo "$seen")" yes
+tray command exit
+expect_ended "Exit"
+
 echo "--- a restart: the failures are remembered, the bar answers within 100 ms, nothing is asked"
 before=$(counts)
 start_querlo
 need open_bar
 need open_category 1 "$hostile_rows"
 hostile_drawn 3
-check "the restart asks nothing of the hostile hosts" "$(counts)" "$before"
+many_before=$(many_asked)
+open_category 5 "$many_rows"
+open_category 7 "UP TO CATEGORIES|Final"
+wait_asked_of 1 24 "after the restart, the category after the 600 opened"
+check "the restart asks nothing of the hostile hosts" "$(counts | cut -d' ' -f1-21)" \
+  "$(cut -d' ' -f1-21 <<<"$before")"
+check "the restart asks nothing of the 600" "$(many_asked)" "$many_before"
 tray command exit
 expect_ended "Exit"
 

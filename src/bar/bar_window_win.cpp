@@ -120,6 +120,7 @@ void BarWindow::ConnectIcons() {
 }
 
 void BarWindow::DrawRowIcon(HDC dc, int index, const RECT& box) {
+  bar_->OnRowDrawn(index);
   const RowIcon icon = bar_->RowIconOf(index);
   if (icon.kind == RowIconKind::kFolder) book_->DrawFolder(dc, box);
   if (icon.kind == RowIconKind::kEngine) book_->DrawEngine(dc, icon.stem, box);
