@@ -203,13 +203,17 @@ check "after Exit, none of the slower hosts queued was asked" "$(asked_of "$slow
 echo "--- a category of 600 hosts asks only the rows on the screen and a page beyond"
 start_querlo
 need open_bar
+# The program's resident memory, for the figure printed below (a figure, not a check).
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$querlo_pid/status" 2>/dev/null; }
+rss_before=$(rss_kib)
 need open_category 5 "$many_rows"
 # Asked in order: once the next category's host is asked, the 600's requests have all come.
 open_category 6 "UP TO CATEGORIES|Last"
 wait_asked_of 1 23 "the category after the 600 opened"
 seen=$(many_asked)
 last_row=${seen#1-}
-echo "the 600: the hosts of rows $seen asked"
+echo "the 600: the hosts of rows $seen asked; resident memory ${rss_before:-?} KiB before the" \
+  "opening, $(rss_kib) KiB after"
 check "the rows asked for: those on the screen (at least 10) and at most a page of 30 beyond" \
   "$([ "$seen" != "$last_row" ] && [ "$last_row" -ge 10 ] && [ "$last_row" -le 61 ] && echo yes ||
     echo "$seen")" yes
