@@ -155,6 +155,30 @@ TEST(QueryBarIcons, SwitchingOnAsksForTheEnginesShown) {
   EXPECT_EQ(rig.icons.wanted.size(), 1u);
 }
 
+// Before Windows 10 version 1903 the link file's text stays in the system's code page: a host
+// beyond ASCII is asked for, and names its files, in UTF-8 all the same.
+TEST(QueryBarIcons, AHostInTheSystemsCodePageIsAskedForInUtf8) {
+  struct LegacyLatin1 : fakes::Latin1CodePage {
+    bool TextsAreUtf8() const override { return false; }
+  };
+  IconRig rig;
+  LegacyLatin1 legacy;
+  rig.files.files[kLinkPath] =
+      "Books\r\nB|||https://b\xFC"
+      "cher.example/?q=|1|\r\n";
+  QueryBar bar{BarWidgets{rig.form, rig.combo, rig.label, rig.text, rig.go, rig.min, rig.drop_down,
+                          rig.suggest_timer, rig.suggest_transport, rig.category_timer},
+               BarServices{rig.ui, rig.windows, rig.settings, rig.files, rig.globals, legacy,
+                           rig.history, rig.browser, rig.suggest_table, &rig.icons}};
+  rig.Store("System", "ontop", "False");
+  bar.Load();
+  rig.combo.UserPick(1);
+  EXPECT_EQ(rig.icons.wanted, (std::vector<std::vector<std::string>>{{"b\xC3\xBC"
+                                                                      "cher.example"}}));
+  EXPECT_EQ(bar.RowIconOf(1), Engine("b\xC3\xBC"
+                                     "cher.example"));
+}
+
 // Hundreds of engines: the rows shown and a page beyond at the opening, then each row drawn
 // asks for itself and the page after it, each row once.
 TEST(QueryBarIcons, OnlyTheRowsOnTheScreenAndAPageBeyondAreAskedFor) {
