@@ -157,6 +157,8 @@ open_category() {
   bar expect dropped 1
 }
 cache_dir() { find "$WINEPREFIX/drive_c/users" -type d -path '*/Querlo/icons' 2>/dev/null | head -1; }
+# The program's private bytes, for the figures printed (figures, not checks).
+private_kib() { icons memory >/dev/null; sed -n 's/^PRIVATE //p' "$RIG_DIR/driver.out" | tr -d '\r'; }
 hostile_drawn() {
   icons answers 100 "$1" -- icon 4 D01080 -- globe 1 2 D01080 -- globe 3 2 D01080
 }
@@ -164,10 +166,12 @@ hostile_drawn() {
 echo "--- the review's files arrive: the bar answers within 100 ms, the rows keep their names"
 start_querlo
 need open_bar
+first_before=$(private_kib)
 need open_category 1 "$hostile_rows"
 icons answers 100 4
 for n in 2 3 4 5; do wait_asked_of 1 "$n" "the hostile category opened"; done
 hostile_drawn 2
+echo "the first icons fetched and decoded: private memory $first_before KiB before, $(private_kib) KiB after"
 import -window root "$shots/icons-hostile.png" && echo "screenshot $shots/icons-hostile.png"
 cache=$(cache_dir)
 failures=$(cd "${cache:-/nonexistent}" 2>/dev/null && ls ./*.failed 2>/dev/null | wc -l)
@@ -203,17 +207,16 @@ check "after Exit, none of the slower hosts queued was asked" "$(asked_of "$slow
 echo "--- a category of 600 hosts asks only the rows on the screen and a page beyond"
 start_querlo
 need open_bar
-# The program's resident memory, for the figure printed below (a figure, not a check).
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$querlo_pid/status" 2>/dev/null; }
-rss_before=$(rss_kib)
+memory_before=$(private_kib)
 need open_category 5 "$many_rows"
+memory_opened=$(private_kib)
 # Asked in order: once the next category's host is asked, the 600's requests have all come.
 open_category 6 "UP TO CATEGORIES|Last"
 wait_asked_of 1 23 "the category after the 600 opened"
 seen=$(many_asked)
 last_row=${seen#1-}
-echo "the 600: the hosts of rows $seen asked; resident memory ${rss_before:-?} KiB before the" \
-  "opening, $(rss_kib) KiB after"
+echo "the 600: the hosts of rows $seen asked; private memory ${memory_before:-?} KiB before the" \
+  "opening, ${memory_opened:-?} KiB once open, $(private_kib) KiB once their icons were asked"
 check "the rows asked for: those on the screen (at least 10) and at most a page of 30 beyond" \
   "$([ "$seen" != "$last_row" ] && [ "$last_row" -ge 10 ] && [ "$last_row" -le 61 ] && echo yes ||
     echo "$seen")" yes

@@ -12,11 +12,14 @@
 //                         an icon: the neutral globe), in none of those colours
 //   plain ROW RRGGBB,...  the row shows none of those colours where an icon would be
 //   rect list|bar         prints left top right bottom of the dropped list or of the bar
+//   memory                prints the bar's process's private bytes, in KiB
 //   answers MS SECONDS    for SECONDS, the bar answers each message within MS milliseconds
 //                         (one every 20 ms); prints the slowest answer
 //
 // Every check waits for its state and prints PASS or FAIL; the exit status is 1 when one failed.
 #include <windows.h>
+// After windows.h, on which it depends.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -355,6 +358,26 @@ void CheckAnswers(const Windows& bar, int most_ms, int seconds) {
         lost ? "the bar is gone" : "the slowest answer took " + std::to_string(slowest) + " ms");
 }
 
+// K32GetProcessMemoryInfo is kernel32's from Windows 7 on (and Wine's), found at run time: no
+// psapi import, and the headers declare it only for a newer _WIN32_WINNT.
+void PrintMemory(const Windows& bar) {
+  using MemoryInfo = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
+  const auto memory_info = reinterpret_cast<MemoryInfo>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(bar.bar, &process_id);
+  const HANDLE process =
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  const bool read = memory_info != nullptr && process != nullptr &&
+                    memory_info(process, &counters, sizeof counters);
+  if (process != nullptr) CloseHandle(process);
+  std::printf("PRIVATE %lu\n",
+              read ? static_cast<unsigned long>(counters.PagefileUsage / 1024) : 0ul);
+  Check(read, "the bar's process's memory is read");
+}
+
 void PrintRect(HWND window) {
   RECT rect = {0, 0, 0, 0};
   if (window != nullptr) GetWindowRect(window, &rect);
@@ -379,6 +402,8 @@ int Run(const std::vector<std::string>& args) {
     CheckGlobe(bar, row, std::atoi(arg2.c_str()), ParseColours(args.size() > 3 ? args[3] : ""));
   } else if (command == "plain") {
     CheckPlain(bar, row, ParseColours(arg2), "row " + arg1 + " shows none of the icons " + arg2);
+  } else if (command == "memory") {
+    PrintMemory(bar);
   } else if (command == "answers") {
     CheckAnswers(bar, row, std::atoi(arg2.c_str()));
   } else if (command == "rect") {
