@@ -16,26 +16,9 @@ mkdir -p "$shots"
 
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
-build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo_tray_driver querlo_bar_driver querlo_icons_driver || exit 1
-tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
-bar_driver=$build/tests/e2e/bar/querlo_bar_driver.exe
-icons_driver=$build/tests/e2e/icons/querlo_icons_driver.exe
-
-rig_start || exit 1
-rig_paint_frames
-
-app=$RIG_DIR/app
-mkdir -p "$app"
-zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] &&
-  unzip -q -o -d "$app" "$zip_path" querlo.exe ||
-  { echo "76-icons-hostile-e2e: no querlo.exe from the release archive" >&2; exit 1; }
-
-# shellcheck source=../../tests/e2e/checks.sh
-source tests/e2e/checks.sh
-tray() { driver_exe=$tray_driver drive "$@"; }
-bar() { driver_exe=$bar_driver drive "$@"; }
-icons() { driver_exe=$icons_driver drive "$@"; }
+# shellcheck source=../../tests/e2e/icons/icon_stage.sh
+source tests/e2e/icons/icon_stage.sh
+icon_stage_start 76-icons-hostile-e2e
 
 # The server sends a host's HOST.png or HOST.ico whatever it holds; the program goes by the bytes.
 seeds=tests/fuzz/icon_seeds
@@ -55,27 +38,8 @@ convert -size 16x16 xc:'#E07010' "$served/127.0.0.14.png"
 
 # A category of 600 engines on 600 hosts, none with an icon: 127.0.1.1 to 127.0.3.100.
 many_hosts=$(for c in 1 2 3; do for d in $(seq 1 $((c == 3 ? 100 : 250))); do echo "127.0.$c.$d"; done; done)
-binds=()
-for n in $(seq 2 24); do binds+=(--bind "127.0.0.$n"); done
-for host in $many_hosts; do binds+=(--bind "$host"); done
-python3 tests/support/suggest_server.py --port-file "$RIG_DIR/icons.port" \
-  --log "$RIG_DIR/icons.log" --icons "$served" --lifetime 1200 "${binds[@]}" &
-server_pid=$!
-stop_server() {
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-}
-trap 'stop_server; rig_stop' EXIT
-trap 'stop_server; rig_stop; exit 130' INT
-trap 'stop_server; rig_stop; exit 143' TERM
-for _ in $(seq 1 100); do
-  [ -s "$RIG_DIR/icons.port" ] && break
-  sleep 0.1
-done
-port=$(cat "$RIG_DIR/icons.port" 2>/dev/null)
-need check "the icon server listens" "$([ -n "$port" ] && echo yes)" yes
+start_icon_server "$served" $(seq -f '127.0.0.%g' 2 24) $many_hosts
 
-engine() { printf '%s|||http://%s:%s/?q=|1|---%s\r\n' "$1" "$2" "$port" "$3"; }
 slow_category() {
   printf '%s\r\n' "$1"
   for n in $2; do engine "Slow $n" "127.0.0.$n" "Answers after 4 s"; done
@@ -106,7 +70,6 @@ many_rows="UP TO CATEGORIES|$(seq -f 'Many %g' 1 600 | paste -sd'|')"
 hostile_rows="UP TO CATEGORIES|Bomb|Overflow|Giant|Good"
 rows_of() { local rows="UP TO CATEGORIES" n; for n in $1; do rows+="|Slow $n"; done; echo "$rows"; }
 
-asked() { grep -cx "ICON $1" "$RIG_DIR/icons.log" 2>/dev/null || true; }
 answered() { grep -c "^ANSWERED $1 " "$RIG_DIR/icons.log" 2>/dev/null || true; }
 # Waits up to 15 s for COUNT of the HOSTS (numbers) to have asked.
 wait_asked_of() { # COUNT HOSTS WHAT
@@ -134,29 +97,11 @@ many_asked() {
 }
 asked_of() { local n total=0; for n in $1; do total=$((total + $(asked "127.0.0.$n"))); done; echo "$total"; }
 
-start_querlo() {
-  rig_spawn "$app/querlo.exe"
-  querlo_pid=$RIG_LAST_PID
-}
-open_bar() {
-  local shown=""
-  for _ in $(seq 1 10); do
-    "$RIG_WINE" "$tray_driver" notify 513 >/dev/null 2>&1
-    if "$RIG_WINE" "$tray_driver" expect bar visible >/dev/null 2>&1; then
-      shown=1
-      break
-    fi
-  done
-  [ -n "$shown" ] && pass "the bar shows" || fail "the bar shows"
-  xdotool mousemove 900 100
-  bar expect items "$categories"
-}
 open_category() {
   bar pick 0 -- expect items "$categories"
   icons open "$1" "$2"
   bar expect dropped 1
 }
-cache_dir() { find "$WINEPREFIX/drive_c/users" -type d -path '*/Querlo/icons' 2>/dev/null | head -1; }
 # The program's private bytes, for the figures printed (figures, not checks).
 private_kib() { icons memory >/dev/null; sed -n 's/^PRIVATE //p' "$RIG_DIR/driver.out" | tr -d '\r'; }
 hostile_drawn() {

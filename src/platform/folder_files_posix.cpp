@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/folder_files.h"
@@ -23,10 +25,19 @@ bool WriteAll(int file, const std::string& bytes) {
   return true;
 }
 
-void MakeFolders(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1))
-    ::mkdir(path.substr(0, slash).c_str(), 0777);
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// mkdir -p, private to the user for what it creates.
+bool MakeFolders(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  const std::string parent = FolderOf(folder);
+  if (parent != folder && !MakeFolders(parent)) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 class PosixFolderFiles : public FolderFiles {
@@ -44,15 +55,23 @@ class PosixFolderFiles : public FolderFiles {
     return files_.Read(path, max_bytes, bytes);
   }
 
+  // At every moment the path names either the old file or the complete new one, also after a
+  // crash: the bytes and then the rename are flushed.
   bool Replace(const std::string& path, const std::string& bytes) override {
-    MakeFolders(path);
-    const std::string part = path + ".part";
-    const int file = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string folder = FolderOf(path);
+    if (!MakeFolders(folder)) return false;
+    std::string part = path + ".XXXXXX";
+    const int file = ::mkstemp(part.data());
     if (file < 0) return false;
-    const bool written = WriteAll(file, bytes);
-    if (::close(file) != 0 || !written || ::rename(part.c_str(), path.c_str()) != 0) {
+    const bool written = WriteAll(file, bytes) && ::fsync(file) == 0;
+    if (::close(file) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
       ::unlink(part.c_str());
       return false;
+    }
+    const int folder_file = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_file >= 0) {
+      ::fsync(folder_file);
+      ::close(folder_file);
     }
     return true;
   }
