@@ -16,28 +16,11 @@ mkdir -p "$shots"
 
 # shellcheck source=../wine-rig.sh
 source scripts/wine-rig.sh
-build=$RIG_BUILD # the rig's build, shared with 30-windows.sh, which builds it first
-rig_build querlo_tray_driver querlo_bar_driver querlo_icons_driver || exit 1
-tray_driver=$build/tests/e2e/tray/querlo_tray_driver.exe
-bar_driver=$build/tests/e2e/bar/querlo_bar_driver.exe
-icons_driver=$build/tests/e2e/icons/querlo_icons_driver.exe
+# shellcheck source=../../tests/e2e/icons/icon_stage.sh
+source tests/e2e/icons/icon_stage.sh
+icon_stage_start 75-icons-e2e
 
-rig_start || exit 1
-rig_paint_frames
-
-# The program under test is the one shipped: querlo.exe from the release archive.
-app=$RIG_DIR/app
-mkdir -p "$app/icons"
-zip_path=$(QUERLO_JOBS=${QUERLO_JOBS:-2} scripts/dist.sh | tail -1) && [ -f "$zip_path" ] &&
-  unzip -q -o -d "$app" "$zip_path" querlo.exe ||
-  { echo "75-icons-e2e: no querlo.exe from the release archive" >&2; exit 1; }
-
-# shellcheck source=../../tests/e2e/checks.sh
-source tests/e2e/checks.sh
 shot() { import -window root "$shots/icons-$1.png" && echo "screenshot $shots/icons-$1.png"; }
-tray() { driver_exe=$tray_driver drive "$@"; }
-bar() { driver_exe=$bar_driver drive "$@"; }
-icons() { driver_exe=$icons_driver drive "$@"; }
 
 # The hosts: what each serves (a solid colour as PNG or ICO, or nothing: 404), and the colours
 # of the user's own files. Every colour is far from the others and from the list's own.
@@ -58,26 +41,8 @@ convert -size 32x32 xc:'#8040C0' -define icon:auto-resize=32,16 "$app/icons/127.
 # Every icon colour, for the rows that must show none of them.
 all_colours=D01080,20A040,E07010,00C8C8,C8C800,8040C0,806020
 
-binds=()
-for n in $(seq 2 12); do binds+=(--bind "127.0.0.$n"); done
-python3 tests/support/suggest_server.py --port-file "$RIG_DIR/icons.port" \
-  --log "$RIG_DIR/icons.log" --icons "$served" --lifetime 1200 "${binds[@]}" &
-server_pid=$!
-stop_server() {
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-}
-trap 'stop_server; rig_stop' EXIT
-trap 'stop_server; rig_stop; exit 130' INT
-trap 'stop_server; rig_stop; exit 143' TERM
-for _ in $(seq 1 100); do
-  [ -s "$RIG_DIR/icons.port" ] && break
-  sleep 0.1
-done
-port=$(cat "$RIG_DIR/icons.port" 2>/dev/null)
-need check "the icon server listens" "$([ -n "$port" ] && echo yes)" yes
+start_icon_server "$served" $(seq -f '127.0.0.%g' 2 12)
 
-engine() { printf '%s|||http://%s:%s/?q=|1|---%s\r\n' "$1" "$2" "$port" "$3"; }
 {
   printf 'Icons\r\n'
   engine Raspberry 127.0.0.2 "A PNG icon"
@@ -99,8 +64,6 @@ engine() { printf '%s|||http://%s:%s/?q=|1|---%s\r\n' "$1" "$2" "$port" "$3"; }
 categories="Querlo Home Page|Icons|Quiet|Sentinel|Later|Last"
 icon_rows="UP TO CATEGORIES|Raspberry|Fern|Slow|Missing|Own PNG|Own ICO|Void"
 
-# How often the server heard HOST ask for its icon.
-asked() { grep -cx "ICON $1" "$RIG_DIR/icons.log" 2>/dev/null || true; }
 # Waits up to 15 s for HOST to have asked.
 wait_asked() {
   for _ in $(seq 1 150); do
@@ -112,25 +75,6 @@ wait_asked() {
 # Each host's count of requests so far, for "nothing more was asked".
 counts() { for n in $(seq 2 12); do printf '%s ' "$(asked "127.0.0.$n")"; done; }
 
-start_querlo() {
-  rig_spawn "$app/querlo.exe"
-  querlo_pid=$RIG_LAST_PID
-}
-# The tray drops clicks until its start-up has finished: a left press on the icon until the bar
-# shows. The pointer then goes where no list drops, so that no row is hot under it.
-open_bar() {
-  local shown=""
-  for _ in $(seq 1 10); do
-    "$RIG_WINE" "$tray_driver" notify 513 >/dev/null 2>&1
-    if "$RIG_WINE" "$tray_driver" expect bar visible >/dev/null 2>&1; then
-      shown=1
-      break
-    fi
-  done
-  [ -n "$shown" ] && pass "the bar shows" || fail "the bar shows"
-  xdotool mousemove 900 100
-  bar expect items "$categories"
-}
 # Opens category INDEX of the category list (ROWS: its rows) and the list drops down with them;
 # rows_at is when the driver read the rows.
 open_category() {
@@ -150,7 +94,6 @@ only_asked_since() { # BEFORE INDEX ROWS HOST WHAT
   done
   check "$5: no other host asked" "$(counts)" "$expected"
 }
-cache_dir() { find "$WINEPREFIX/drive_c/users" -type d -path '*/Querlo/icons' 2>/dev/null | head -1; }
 
 # The icons' places at 96 DPI, 16 pixels 2 in, and at 144, 24 pixels 3 in: the driver reads
 # the DPI from the screen.
@@ -173,9 +116,18 @@ check "the rows were read before the slow host answered" \
     echo "rows at '$rows_at', answer at '$answered_at'")" yes
 check "the user's own icons are not asked for" "$(asked 127.0.0.6) $(asked 127.0.0.7)" "0 0"
 cache=$(cache_dir)
+# A cache file is named by the 64-bit FNV-1a of its host, in hexadecimal.
+cache_name() {
+  python3 -c 'import sys
+h = 0xcbf29ce484222325
+for b in sys.argv[1].encode(): h = ((h ^ b) * 0x100000001b3) % 2**64
+print("%016x" % h)' "$1"
+}
+expected_cache=$(for f in 127.0.0.12.failed 127.0.0.2.icon 127.0.0.3.icon 127.0.0.4.icon \
+  127.0.0.5.failed; do echo "$(cache_name "${f%.*}").${f##*.}"; done | LC_ALL=C sort | tr '\n' ' ')
 check "the cache holds each fetched icon and the failure" \
   "$(cd "${cache:-/nonexistent}" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')" \
-  "127.0.0.12.failed 127.0.0.2.icon 127.0.0.3.icon 127.0.0.4.icon 127.0.0.5.failed "
+  "$expected_cache"
 shot 96-list
 read -r l1 t1 r1 b1 < <(driver_exe=$icons_driver ask rect list)
 read -r l2 t2 r2 b2 < <(driver_exe=$icons_driver ask rect bar)

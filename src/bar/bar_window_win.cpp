@@ -120,6 +120,7 @@ void BarWindow::ConnectIcons() {
 }
 
 void BarWindow::DrawRowIcon(HDC dc, int index, const RECT& box) {
+  bar_->OnRowDrawn(index);
   const RowIcon icon = bar_->RowIconOf(index);
   if (icon.kind == RowIconKind::kFolder) book_->DrawFolder(dc, box);
   if (icon.kind == RowIconKind::kEngine) book_->DrawEngine(dc, icon.stem, box);
@@ -148,7 +149,11 @@ bool BarWindow::OwnsFocus(HWND window) const {
 void BarWindow::Close() {
   if (closing_) return;
   closing_ = true;
-  if (book_ != nullptr) book_->Unwatch(book_watcher_);
+  // Exit and a new link file: what this bar's list queued is asked no more.
+  if (book_ != nullptr) {
+    book_->Stop();
+    book_->Unwatch(book_watcher_);
+  }
   RemoveDialogWindow(form_.hwnd());
   drop_down_.Destroy();
   form_.Destroy();

@@ -122,9 +122,11 @@ class QueryBar {
   void OnSuggestSwitched();
 
   // The engines' icons (query_bar_icons.cpp): the icon row `index` of the list shows (-1: the
-  // selected row's, for the closed field), and Globals::icons was switched.
+  // selected row's, for the closed field), the row about to be drawn, and Globals::icons was
+  // switched.
   RowIcon RowIconOf(int index) const;
   bool RowIconsShown() const { return s_.globals.icons; }
+  void OnRowDrawn(int index);
   void OnIconsSwitched();
 
   // btnGo (mouse, Alt+G, Enter in txtQuery), btnD. Every search starts here, a click on a
@@ -208,6 +210,7 @@ class QueryBar {
   void DropCategoryRest();
   // query_bar_icons.cpp
   void LookUpEngineIcons();
+  void WantRows(int first, int last);
   // query_bar_external.cpp
   void PutTerms(const std::string& terms);
   // query_bar_suggest.cpp

@@ -10,6 +10,7 @@ void RowIcons::SetEngines(const std::vector<std::optional<std::string>>& templat
   engines_.clear();
   for (const std::optional<std::string>& url_template : templates)
     engines_.push_back(url_template ? icons::IconOriginOf(*url_template) : std::nullopt);
+  taken_.assign(engines_.size(), false);
 }
 
 // Row 0 is the home-page entry in one mode and "UP TO CATEGORIES" in the other: neither has
@@ -23,10 +24,14 @@ RowIcon RowIcons::For(const ListControl& list, int index, bool shown) const {
   return {RowIconKind::kEngine, icons::IconFileStem(*engines_[engine])};
 }
 
-std::vector<icons::IconOrigin> RowIcons::Origins() const {
+std::vector<icons::IconOrigin> RowIcons::TakeOrigins(int first, int last) {
   std::vector<icons::IconOrigin> origins;
-  for (const std::optional<icons::IconOrigin>& origin : engines_) {
-    if (!origin) continue;
+  const int engines = static_cast<int>(engines_.size());
+  for (int engine = std::max(first, 1) - 1; engine < std::min(last, engines); ++engine) {
+    const auto at = static_cast<std::size_t>(engine);
+    const std::optional<icons::IconOrigin>& origin = engines_[at];
+    if (taken_[at] || !origin) continue;
+    taken_[at] = true;
     const std::string stem = icons::IconFileStem(*origin);
     const bool known = std::any_of(origins.begin(), origins.end(), [&](const auto& other) {
       return icons::IconFileStem(other) == stem;

@@ -1,7 +1,8 @@
 // Which icon each row of the bar's list shows beside its name: none, the folder of a
-// category, or an engine's own icon by the stem of its host's icon files. The front end only
-// draws what this decides. The mode is judged from the list as it is now, as everywhere else;
-// only the engines' hosts are kept, from the reading that listed them.
+// category, or an engine's own icon by the stem of its host's icon files; and which rows' hosts
+// are still to be asked for. The front end only draws what this decides. The mode is judged
+// from the list as it is now, as everywhere else; only the engines' hosts are kept, from the
+// reading that listed them.
 #pragma once
 
 #include <optional>
@@ -33,11 +34,13 @@ class RowIcons {
   void SetEngines(const std::vector<std::optional<std::string>>& templates);
   // The icon of row `index` of `list`; none for every row while icons are not `shown`.
   RowIcon For(const ListControl& list, int index, bool shown) const;
-  // The engines' hosts, each once, in list order.
-  std::vector<icons::IconOrigin> Origins() const;
+  // The hosts of rows `first` to `last` (list indexes) not taken since SetEngines, each once,
+  // in list order; they count as taken from now on.
+  std::vector<icons::IconOrigin> TakeOrigins(int first, int last);
 
  private:
   std::vector<std::optional<icons::IconOrigin>> engines_;
+  std::vector<bool> taken_;  // by engine
 };
 
 }  // namespace querlo

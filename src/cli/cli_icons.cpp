@@ -17,6 +17,7 @@
 #include "icons/icon_source.h"
 #include "icons/icon_store.h"
 #include "links/link_lines.h"
+#include "platform/folder_files.h"
 
 namespace querlo::cli {
 
@@ -62,7 +63,7 @@ void FetchMissing(icons::IconStore& store, const std::vector<EngineIcon>& engine
     if (!fetched.saved)
       err << "querlo-links: " << Escape(engine.origin->host) << ": " << fetched.why << '\n';
   }
-  store.Trim();
+  store.Trim(asked.size());
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ int Icons(LinkHost& host, const Options& options, std::ostream& out, std::ostrea
     err << "querlo-links: no folder for the icon cache (neither XDG_CACHE_HOME nor HOME)\n";
     return 1;
   }
-  icons::FolderIconStore store(OwnIconFolder(), cache);
+  icons::FolderIconStore store(OwnIconFolder(), cache, SystemFolderFiles());
   if (options.fetch) FetchMissing(store, engines, err);
   nlohmann::json list = nlohmann::json::array();
   for (const EngineIcon& engine : engines) {

@@ -14,6 +14,9 @@ class EngineIcons {
   // The engine list of a category is shown, with these hosts (each once): their icons are
   // looked up, and fetched where they lack. Never waits for the network.
   virtual void Want(const std::vector<IconOrigin>& origins) = 0;
+  // Icons switched off, or the list that wanted them gone: the fetches queued are dropped and
+  // those under way cancelled, so that no host is asked after it.
+  virtual void Stop() = 0;
 };
 
 }  // namespace querlo::icons

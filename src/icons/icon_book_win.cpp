@@ -2,11 +2,14 @@
 
 #include <shlobj.h>
 
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 #include "icons/icon_decoder_win.h"
 #include "icons/icon_fetch.h"
+#include "platform/com_scope_win.h"
+#include "platform/folder_files.h"
 #include "platform/ui_win.h"
 #include "platform/wide_text_win.h"
 #include "res/icon_ids.h"
@@ -18,11 +21,35 @@ namespace {
 
 constexpr const char* kWindowClass = "QuerloIconBook";
 constexpr UINT kArrivedMessage = WM_APP + 1;
+// A decode that takes longer is no icon: no favicon within the limits needs it.
+constexpr std::chrono::milliseconds kMostDecodeTime{250};
+// The bitmaps kept: a few pages of a list's rows, at one or two sizes.
+constexpr std::size_t kMostBitmaps = 128;
 
-void DeleteBitmaps(std::map<int, HBITMAP>& bitmaps) {
+// A row's bitmap at one size: being decoded (null, pending), made, or no icon (null).
+struct RowBitmap {
+  HBITMAP handle = nullptr;
+  bool pending = true;
+};
+
+void DeleteBitmaps(std::map<int, RowBitmap>& bitmaps) {
   for (const auto& [size, bitmap] : bitmaps)
-    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (bitmap.handle != nullptr) DeleteObject(bitmap.handle);
   bitmaps.clear();
+}
+
+// On the decoding worker: the bytes read there and then, WIC in an apartment of the call's
+// own. A cached icon that is no icon, or takes too long, is remembered as a failure.
+std::optional<IconImage> DecodeOnWorker(IconStore& store, const DecodeJob& job) {
+  const std::optional<std::string> bytes = store.Read(job.stem, job.from);
+  if (!bytes) return std::nullopt;
+  const ComScope com;
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<IconImage> image = DecodeIcon(*bytes, job.size);
+  const bool slow = std::chrono::steady_clock::now() - start > kMostDecodeTime;
+  if (image && !slow) return image;
+  if (job.from == IconFrom::kCache) store.SaveUndecodable(job.stem);
+  return std::nullopt;
 }
 
 // A top-down 32-bit DIB of the decoded pixels, premultiplied as GdiAlphaBlend wants them.
@@ -60,18 +87,20 @@ suggest::FetchResult WinHttpGet(const std::string& address, const suggest::Fetch
 
 }  // namespace
 
-// One host's icon: its bytes as found (none: the globe), and the bitmaps made of them, one a
-// size; a size WIC refused stays null, and draws the globe.
+// One host's icon: where it is (none: the globe), whether it is being fetched, and the bitmaps
+// made of it, one a size.
 struct IconBook::Entry {
-  std::optional<std::string> bytes;
-  std::map<int, HBITMAP> bitmaps;
+  IconFrom from = IconFrom::kNone;
+  bool fetching = false;
+  std::map<int, RowBitmap> bitmaps;
   ~Entry() { DeleteBitmaps(bitmaps); }
 };
 
 IconBook::IconBook(HINSTANCE instance, std::string own_folder, std::string cache_folder,
                    IconGet get)
     : instance_(instance),
-      store_(std::make_shared<FolderIconStore>(std::move(own_folder), std::move(cache_folder))),
+      store_(std::make_shared<FolderIconStore>(std::move(own_folder), std::move(cache_folder),
+                                               SystemFolderFiles())),
       get_(std::move(get)) {
   WNDCLASSA window_class = {};
   window_class.lpfnWndProc = Procedure;
@@ -120,10 +149,12 @@ void IconBook::StartPool() {
   };
   HWND window = window_;
   pool_ = std::make_unique<IconFetchPool>(
-      std::move(fetch), [window] { PostMessageA(window, kArrivedMessage, 0, 0); });
+      std::move(fetch), [window] { PostMessageA(window, kArrivedMessage, 0, 0); }, kIconWorkers,
+      [store](const DecodeJob& job) { return DecodeOnWorker(*store, job); });
 }
 
-// Each host is looked up once while the program runs; a fetch's outcome updates it.
+// Each host is looked up once while the program runs (again after a Stop that dropped its
+// fetch); a fetch's outcome updates it.
 void IconBook::Want(const std::vector<IconOrigin>& origins) {
   const std::int64_t now = store_->Now();
   for (const IconOrigin& origin : origins) {
@@ -132,45 +163,99 @@ void IconBook::Want(const std::vector<IconOrigin>& origins) {
     if (entry) continue;
     entry = std::make_unique<Entry>();
     const IconPlan plan = PlanIcon(store_->Facts(stem), now);
-    if (plan.from != IconFrom::kNone) entry->bytes = store_->Read(stem, plan.from);
+    entry->from = plan.from;
     if (plan.fetch) {
       StartPool();
       if (pool_) pool_->Request(origin);
+      entry->fetching = pool_ != nullptr;
     }
   }
 }
 
-void IconBook::Arrived() {
+void IconBook::Stop() {
   if (!pool_) return;
+  pool_->DropFetches();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second && it->second->fetching && it->second->from == IconFrom::kNone)
+      it = entries_.erase(it);
+    else
+      ++it;
+  }
+  for (auto& [stem, entry] : entries_)
+    if (entry) entry->fetching = false;
+}
+
+// A fetched icon replaces what the rows drew; true when one arrived.
+bool IconBook::TakeFetched() {
   bool saved = false;
   for (const auto& [stem, fetched] : pool_->TakeDone()) {
+    const auto found = entries_.find(stem);
+    if (found == entries_.end() || !found->second) continue;  // dropped meanwhile
+    Entry& entry = *found->second;
+    entry.fetching = false;
     if (!fetched.saved) continue;
     saved = true;
-    std::unique_ptr<Entry>& entry = entries_[stem];
-    if (!entry) entry = std::make_unique<Entry>();
-    DeleteBitmaps(entry->bitmaps);
+    DeleteBitmaps(entry.bitmaps);
     // A user's own file that appeared meanwhile still wins.
     const IconPlan plan = PlanIcon(store_->Facts(stem), store_->Now());
-    entry->bytes = store_->Read(stem, plan.from == IconFrom::kNone ? IconFrom::kCache : plan.from);
+    entry.from = plan.from == IconFrom::kNone ? IconFrom::kCache : plan.from;
   }
-  if (!saved) return;
-  store_->Trim();
+  if (saved) store_->Trim(entries_.size());
+  return saved;
+}
+
+bool IconBook::TakeDecoded() {
+  bool made = false;
+  for (auto& [job, image] : pool_->TakeDecoded()) {
+    const auto found = entries_.find(job.stem);
+    if (found == entries_.end() || !found->second) continue;
+    const auto bitmap = found->second->bitmaps.find(job.size);
+    if (bitmap == found->second->bitmaps.end() || !bitmap->second.pending) continue;
+    bitmap->second.pending = false;
+    if (image) bitmap->second.handle = BitmapOf(*image);
+    made = made || bitmap->second.handle != nullptr;
+  }
+  return made;
+}
+
+void IconBook::Arrived() {
+  if (!pool_) return;
+  const bool fetched = TakeFetched();
+  const bool decoded = TakeDecoded();
+  if (!fetched && !decoded) return;
   // A copy: a watcher may unwatch while it runs.
   const std::map<int, std::function<void()>> watchers = watchers_;
   for (const auto& [number, redraw] : watchers)
     if (redraw) redraw();
 }
 
-HBITMAP IconBook::Bitmap(Entry& entry, int size) {
+// The bitmap when it is ready; asked for on the decoding worker when first drawn.
+HBITMAP IconBook::Bitmap(const std::string& stem, Entry& entry, int size) {
+  if (entry.from == IconFrom::kNone) return nullptr;
   const auto found = entry.bitmaps.find(size);
-  if (found != entry.bitmaps.end()) return found->second;
-  HBITMAP bitmap = nullptr;
-  if (entry.bytes) {
-    if (const std::optional<IconImage> image = DecodeIcon(*entry.bytes, size))
-      bitmap = BitmapOf(*image);
+  if (found != entry.bitmaps.end()) return found->second.handle;
+  StartPool();
+  if (!pool_) return nullptr;
+  entry.bitmaps[size] = RowBitmap{};
+  bitmap_order_.emplace_back(stem, size);
+  pool_->RequestDecode({stem, entry.from, size});
+  KeepFewBitmaps();
+  return nullptr;
+}
+
+// The oldest bitmaps go; drawn again, they are decoded again.
+void IconBook::KeepFewBitmaps() {
+  while (bitmap_order_.size() > kMostBitmaps) {
+    const auto [stem, size] = bitmap_order_.front();
+    bitmap_order_.pop_front();
+    const auto found = entries_.find(stem);
+    if (found == entries_.end() || !found->second) continue;
+    auto& bitmaps = found->second->bitmaps;
+    const auto bitmap = bitmaps.find(size);
+    if (bitmap == bitmaps.end()) continue;
+    if (bitmap->second.handle != nullptr) DeleteObject(bitmap->second.handle);
+    bitmaps.erase(bitmap);
   }
-  entry.bitmaps[size] = bitmap;
-  return bitmap;
 }
 
 void IconBook::DrawEngine(HDC dc, const std::string& stem, const RECT& box) {
@@ -178,7 +263,7 @@ void IconBook::DrawEngine(HDC dc, const std::string& stem, const RECT& box) {
   if (size <= 0) return;
   const auto found = stem.empty() ? entries_.end() : entries_.find(stem);
   if (found != entries_.end() && found->second) {
-    if (HBITMAP bitmap = Bitmap(*found->second, size)) {
+    if (HBITMAP bitmap = Bitmap(stem, *found->second, size)) {
       Blend(dc, bitmap, size, box);
       return;
     }

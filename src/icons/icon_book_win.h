@@ -1,14 +1,17 @@
 // The engines' icons as the bar's list draws them on Windows: looked up in the user's own
-// folder and the cache (FolderIconStore), decoded by WIC at each size a list asks for, and
-// fetched on IconFetchPool's workers where PlanIcon says so. Drawing never waits: an icon not
-// known yet is the program's globe, and the lists that watch the book are drawn again when
-// fetched icons arrive. The folder of a category and the globe are the program's own icons.
+// folder and the cache (FolderIconStore), fetched on IconFetchPool's workers where PlanIcon
+// says so, and decoded by WIC on the pool's decoding worker when a row first draws one at a
+// size. Drawing never waits and never decodes: an icon not ready yet is the program's globe,
+// and the lists that watch the book are drawn again when icons arrive. Only the bitmaps of a
+// few pages of rows are kept, and no icon's bytes. The folder of a category and the globe are
+// the program's own icons.
 //
-// Lives on the user-interface thread, which must have COM initialised (for WIC).
+// Lives on the user-interface thread.
 #pragma once
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +36,7 @@ class IconBook : public EngineIcons {
   IconBook& operator=(const IconBook&) = delete;
 
   void Want(const std::vector<IconOrigin>& origins) override;
+  void Stop() override;
   // The engine's icon by the stem of its files, or the globe; empty `stem`: the globe.
   void DrawEngine(HDC dc, const std::string& stem, const RECT& box);
   void DrawFolder(HDC dc, const RECT& box);
@@ -51,9 +55,12 @@ class IconBook : public EngineIcons {
   struct Entry;
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void Arrived();
+  bool TakeFetched();
+  bool TakeDecoded();
   void StartPool();
   HICON OwnIcon(int id, int size);
-  HBITMAP Bitmap(Entry& entry, int size);
+  HBITMAP Bitmap(const std::string& stem, Entry& entry, int size);
+  void KeepFewBitmaps();
 
   HINSTANCE instance_;
   std::shared_ptr<FolderIconStore> store_;  // also the workers', which may outlive the book
@@ -61,7 +68,8 @@ class IconBook : public EngineIcons {
   HWND window_ = nullptr;  // message-only: the workers' word reaches this thread through it
   std::unique_ptr<IconFetchPool> pool_;
   std::map<std::string, std::unique_ptr<Entry>> entries_;
-  std::map<std::pair<int, int>, HICON> own_icons_;  // (resource, size)
+  std::deque<std::pair<std::string, int>> bitmap_order_;  // (stem, size), oldest first
+  std::map<std::pair<int, int>, HICON> own_icons_;        // (resource, size)
   std::map<int, std::function<void()>> watchers_;
   int next_watcher_ = 1;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "icons/icon_header.h"
 #include "icons/icon_scale.h"
 #include "icons/icon_store.h"
 
@@ -44,28 +45,16 @@ bool OpenDecoder(IWICImagingFactory* factory, const std::string& bytes, Com<IWIC
                                                     WICDecodeMetadataCacheOnDemand, decoder.out()));
 }
 
-// The frame nearest `size`; frames whose size cannot be read count as too large.
-bool ChooseFrame(IWICBitmapDecoder* decoder, int size, Com<IWICBitmapFrameDecode>& frame,
-                 PixelSize& frame_size) {
-  UINT count = 0;
-  if (FAILED(decoder->GetFrameCount(&count)) || count == 0) return false;
-  count = std::min<UINT>(count, 64);  // an ICO may claim thousands of frames
-  std::vector<PixelSize> sizes;
-  for (UINT i = 0; i < count; ++i) {
-    Com<IWICBitmapFrameDecode> candidate;
-    UINT width = 0, height = 0;
-    if (FAILED(decoder->GetFrame(i, candidate.out())) ||
-        FAILED(candidate->GetSize(&width, &height)) || width > kMostIconPixels ||
-        height > kMostIconPixels) {
-      sizes.push_back({kMostIconPixels + 1, kMostIconPixels + 1});
-      continue;
-    }
-    sizes.push_back({static_cast<int>(width), static_cast<int>(height)});
-  }
-  const std::size_t chosen = NearestFrame(sizes, size);
-  if (chosen == sizes.size()) return false;
-  frame_size = sizes[chosen];
-  return SUCCEEDED(decoder->GetFrame(static_cast<UINT>(chosen), frame.out()));
+// The one frame there is: IconToDecode handed on one ICO entry alone, and of a GIF the first
+// image is the icon. Its size is checked again as WIC reads it.
+bool FirstFrame(IWICBitmapDecoder* decoder, Com<IWICBitmapFrameDecode>& frame,
+                PixelSize& frame_size) {
+  UINT width = 0, height = 0;
+  if (FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) ||
+      width == 0 || height == 0 || width > kMostIconPixels || height > kMostIconPixels)
+    return false;
+  frame_size = {static_cast<int>(width), static_cast<int>(height)};
+  return true;
 }
 
 bool MetadataFlag(IWICMetadataQueryReader* reader, const wchar_t* name) {
@@ -120,9 +109,13 @@ std::optional<IconImage> Render(IWICImagingFactory* factory, IWICBitmapFrameDeco
   return image;
 }
 
-std::optional<IconImage> Decode(const std::string& bytes, int size) {
-  if (bytes.empty() || bytes.size() > kMostIconBytes || size <= 0 || size > kMostIconPixels)
+std::optional<IconImage> Decode(const std::string& icon, int size) {
+  if (icon.empty() || icon.size() > kMostIconBytes || size <= 0 || size > kMostIconPixels)
     return std::nullopt;
+  // WIC never sees what the headers declare beyond the limits.
+  const std::optional<std::string> chosen = IconToDecode(icon, size);
+  if (!chosen) return std::nullopt;
+  const std::string& bytes = *chosen;
   Com<IWICImagingFactory> factory;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IWICImagingFactory, factory.out_void())))
@@ -132,8 +125,7 @@ std::optional<IconImage> Decode(const std::string& bytes, int size) {
   if (!OpenDecoder(factory.get(), bytes, stream, decoder)) return std::nullopt;
   Com<IWICBitmapFrameDecode> frame;
   PixelSize frame_size;
-  if (!ChooseFrame(decoder.get(), size, frame, frame_size) ||
-      !HasColours(decoder.get(), frame.get()))
+  if (!FirstFrame(decoder.get(), frame, frame_size) || !HasColours(decoder.get(), frame.get()))
     return std::nullopt;
   return Render(factory.get(), frame.get(), frame_size, size);
 }

@@ -1,5 +1,8 @@
 #include "icons/icon_fetch.h"
 
+#include "icons/icon_header.h"
+#include "icons/icon_scale.h"
+
 namespace querlo::icons {
 
 namespace {
@@ -7,6 +10,9 @@ namespace {
 std::string WhyNot(const suggest::FetchResult& result) {
   switch (result.status) {
     case suggest::FetchStatus::Answered:
+      if (LooksLikeImage(result.body))
+        return "the image declares more than " + std::to_string(kMostIconPixels) +
+               " pixels a side, or more than " + std::to_string(kMostIcoEntries) + " entries";
       return "the answer is no image";
     case suggest::FetchStatus::HttpError:
       return "HTTP status " + std::to_string(result.http_status);
@@ -24,16 +30,25 @@ std::string WhyNot(const suggest::FetchResult& result) {
 
 }  // namespace
 
+bool KeepIcon(IconStore& store, const std::string& stem, const std::string& bytes) {
+  if (bytes.size() > kMostIconBytes || !IconHeadersFit(bytes)) {
+    store.SaveFailure(stem);
+    return false;
+  }
+  return store.SaveFetched(stem, bytes);
+}
+
 IconFetched FetchIcon(IconStore& store, const IconOrigin& origin, const IconGet& get) {
   const std::string stem = IconFileStem(origin);
   const suggest::FetchResult result = get(FaviconAddress(origin), kIconFetchLimits);
   IconFetched fetched;
-  if (result.status == suggest::FetchStatus::Answered && LooksLikeImage(result.body)) {
+  if (result.status == suggest::FetchStatus::Answered && IconHeadersFit(result.body)) {
     fetched.saved = store.SaveFetched(stem, result.body);
     if (!fetched.saved) fetched.why = "the icon could not be written to the cache";
     return fetched;
   }
-  // A cancel says nothing of the host: it may be asked again at once.
+  // A cancel says nothing of the host: it may be asked again at once. An image beyond the
+  // limits is remembered as a failure, so that it is not fetched again at each start.
   if (result.status != suggest::FetchStatus::Cancelled) store.SaveFailure(stem);
   fetched.why = WhyNot(result);
   return fetched;

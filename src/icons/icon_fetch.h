@@ -24,6 +24,11 @@ struct IconFetched {
   std::string why;  // for a person, when not saved
 };
 
+// An icon's bytes from elsewhere (a search engine's own description names its image) put in
+// the cache for the host of `stem`, under the same checks as a fetch: beyond the limits, a
+// failure is remembered instead. True when kept.
+bool KeepIcon(IconStore& store, const std::string& stem, const std::string& bytes);
+
 IconFetched FetchIcon(IconStore& store, const IconOrigin& origin, const IconGet& get);
 
 }  // namespace querlo::icons

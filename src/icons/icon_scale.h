@@ -3,12 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace querlo::icons {
 
-// The largest width or height an icon may decode to; a larger image is no icon.
-constexpr int kMostIconPixels = 1024;
+// The largest width or height an icon may declare; a larger image is no icon. A favicon's
+// largest frame is 256 pixels a side (the most an ICO's directory can say).
+constexpr int kMostIconPixels = 256;
+
+// An icon decoded at the size it is drawn.
+struct IconImage {
+  int size = 0;                       // width and height
+  std::vector<std::uint32_t> pixels;  // premultiplied BGRA, top row first, size * size
+};
 
 struct PixelSize {
   int width = 0;

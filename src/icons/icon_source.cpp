@@ -15,6 +15,11 @@ IconPlan PlanIcon(const IconFacts& facts, std::int64_t now) {
   return {IconFrom::kNone, !failed_lately};
 }
 
+std::size_t CacheFilesFor(std::size_t hosts) {
+  return std::clamp(hosts < kCacheMostFiles ? 2 * hosts : kCacheMostFiles, kCacheFewestFiles,
+                    kCacheMostFiles);
+}
+
 std::vector<std::string> CacheFilesToDrop(std::vector<CachedFile> files, std::size_t most_files,
                                           std::uint64_t most_bytes) {
   std::stable_sort(files.begin(), files.end(), [](const CachedFile& a, const CachedFile& b) {

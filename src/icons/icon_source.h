@@ -12,8 +12,13 @@ namespace querlo::icons {
 
 constexpr std::int64_t kIconFreshSeconds = 30 * 24 * 60 * 60;
 constexpr std::int64_t kFailureMemorySeconds = 24 * 60 * 60;
-constexpr std::size_t kCacheMostFiles = 512;
-constexpr std::uint64_t kCacheMostBytes = 8u * 1024 * 1024;
+constexpr std::size_t kCacheFewestFiles = 512;
+constexpr std::size_t kCacheMostFiles = 16384;
+constexpr std::uint64_t kCacheMostBytes = 64u * 1024 * 1024;
+
+// The files the cache may hold when `hosts` hosts were asked for: each host's icon and its
+// failure, within kCacheFewestFiles and kCacheMostFiles, so that a link file's hosts all stay.
+std::size_t CacheFilesFor(std::size_t hosts);
 
 // What is known of one host's icon before anything is read.
 struct IconFacts {
@@ -47,10 +52,9 @@ struct CachedFile {
   std::int64_t written_at = 0;
 };
 
-// The files to delete, oldest first, so that at most kCacheMostFiles files of at most
-// kCacheMostBytes in all remain.
-std::vector<std::string> CacheFilesToDrop(std::vector<CachedFile> files,
-                                          std::size_t most_files = kCacheMostFiles,
+// The files to delete, oldest first, so that at most `most_files` files of at most
+// `most_bytes` in all remain.
+std::vector<std::string> CacheFilesToDrop(std::vector<CachedFile> files, std::size_t most_files,
                                           std::uint64_t most_bytes = kCacheMostBytes);
 
 }  // namespace querlo::icons

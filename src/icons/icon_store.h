@@ -1,9 +1,11 @@
 // The icons' files: the user's own beside the program and the cache, with what a failed fetch
 // leaves behind. IconStore is what the decisions need of them; FolderIconStore keeps them in
-// two folders through std::filesystem, with paths given in UTF-8 on every system.
+// two folders through the program's file layer, with paths in UTF-8 on every system.
 //
-// Times are whole seconds of the file system's own clock, the one files are stamped with, so
-// that a file's time and "now" compare without a conversion C++17 does not have.
+// The user's own files keep the host's name (icons\HOST.png). The cache's are named by a hash
+// of the host, which holds no device name (nul., con., com1.), no character beyond ASCII and
+// no length a file name cannot take; the host is kept inside the file and compared on
+// reading, so that a collision is only a miss. Times are seconds since 1970.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "icons/icon_source.h"
+#include "platform/folder_files.h"
 
 namespace querlo::icons {
 
@@ -33,27 +36,40 @@ class IconStore {
   // A fetched icon replaces the host's cache file and its failure; a failure is remembered.
   virtual bool SaveFetched(const std::string& stem, const std::string& bytes) = 0;
   virtual bool SaveFailure(const std::string& stem) = 0;
-  // Keeps the cache within kCacheMostFiles and kCacheMostBytes, the oldest files going first.
-  virtual void Trim() = 0;
+  // A cached icon that would not decode goes, and is remembered as a failure.
+  virtual void SaveUndecodable(const std::string& stem) = 0;
+  // Keeps the cache within CacheFilesFor(hosts) files and kCacheMostBytes, the oldest files
+  // going first; `hosts`: how many hosts were asked for.
+  virtual void Trim(std::size_t hosts) = 0;
 };
+
+// The name of a host's cache files without their extension: the 64-bit FNV-1a of the stem, as
+// 16 hexadecimal digits.
+std::string CacheName(const std::string& stem);
 
 class FolderIconStore : public IconStore {
  public:
-  // `own_folder`: the user's icons, HOST.png or HOST.ico; `cache_folder`: HOST.icon and
-  // HOST.failed, made when first written.
-  FolderIconStore(std::string own_folder, std::string cache_folder);
+  // `own_folder`: the user's icons, HOST.png or HOST.ico; `cache_folder`: NAME.icon and
+  // NAME.failed (CacheName), made when first written. Safe to use from several threads.
+  FolderIconStore(std::string own_folder, std::string cache_folder, FolderFiles& files);
   std::int64_t Now() const override;
   IconFacts Facts(const std::string& stem) const override;
   std::optional<std::string> Read(const std::string& stem, IconFrom from) const override;
   bool SaveFetched(const std::string& stem, const std::string& bytes) override;
   bool SaveFailure(const std::string& stem) override;
-  void Trim() override;
+  void SaveUndecodable(const std::string& stem) override;
+  void Trim(std::size_t hosts) override;
 
   const std::string& cache_folder() const { return cache_folder_; }
 
  private:
+  // The cache file's bytes after the host, when it is there and names `stem`.
+  std::optional<std::string> CacheBytes(const std::string& stem, const char* extension) const;
+  std::string CachePath(const std::string& stem, const char* extension) const;
+
   std::string own_folder_;
   std::string cache_folder_;
+  FolderFiles& files_;
 };
 
 }  // namespace querlo::icons

@@ -67,6 +67,18 @@ void Win32List::MeasureRows() {
   if (height > 0) SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, height);
 }
 
+int Win32List::RowsShown() const {
+  constexpr int kMostShown = 30;  // the common controls' own number of rows dropped
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  RECT client = {};
+  const LRESULT row = hwnd() != nullptr ? SendMessageW(hwnd(), CB_GETITEMHEIGHT, 0, 0) : 0;
+  if (row <= 0 || !GetComboBoxInfo(hwnd(), &info) || info.hwndList == nullptr ||
+      !GetClientRect(info.hwndList, &client) || client.bottom <= row)
+    return kMostShown;
+  return std::max(1, static_cast<int>(client.bottom / row));
+}
+
 void Win32List::RowIconsChanged() {
   MeasureRows();
   RedrawRows();

@@ -51,6 +51,8 @@ class Win32List : public Win32Widget<ListControl> {
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
   // An icon's side at the list's present DPI.
   int IconSize() const;
+  // The rows the opened list has room for; before it first opens, as many as it may show.
+  int RowsShown() const override;
 
   // Whether the rows have an icon column; none (the rows show their texts only) when unset.
   std::function<bool()> rows_have_icons;

@@ -72,6 +72,8 @@ class ListControl : public Control {
   // What each row shows beside its text changed (icons switched, or engines listed anew): the
   // rows are drawn again. Nothing for a list that draws no icons.
   virtual void RowIconsChanged() {}
+  // How many rows the opened list shows at once: a page.
+  virtual int RowsShown() const { return 30; }
 };
 
 class LabelControl : public Control {

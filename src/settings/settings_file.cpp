@@ -1,12 +1,11 @@
 #include "settings/settings_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/folder_files.h"
 #include "settings/settings_ini.h"
 
 namespace querlo {
@@ -31,53 +30,6 @@ Load LoadFile(const std::string& path, std::string& text) {
   }
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// mkdir -p, private to the user for what it creates.
-bool MakeDirectories(const std::string& directory) {
-  struct stat info {};
-  if (::stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::string parent = DirectoryOf(directory);
-  if (parent != directory && !MakeDirectories(parent)) return false;
-  return ::mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Replaces the file at `path` by `text` so that at every moment the path names either the old
-// file or the complete new one. Nothing changes when any step fails.
-void ReplaceFile(const std::string& path, const std::string& text) {
-  const std::string directory = DirectoryOf(path);
-  if (!MakeDirectories(directory)) return;
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return;
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return;
-  }
-  // Makes the rename itself durable; the data is safe either way.
-  const int dir_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-}
-
 }  // namespace
 
 std::string FileSettingsStore::Read(const std::string& application, const std::string& section,
@@ -96,7 +48,7 @@ void FileSettingsStore::Write(const std::string& application, const std::string&
   if (path_.empty() || LoadFile(path_, old_text) == Load::Failed) return;
   IniDocument document = IniDocument::Parse(old_text);
   document.Set(application, section, key, text);
-  ReplaceFile(path_, document.Format());
+  SystemFolderFiles().Replace(path_, document.Format());
 }
 
 void FileSettingsStore::Remove(const std::string& application, const std::string& section,
@@ -104,7 +56,8 @@ void FileSettingsStore::Remove(const std::string& application, const std::string
   std::string old_text;
   if (path_.empty() || LoadFile(path_, old_text) != Load::Ok) return;
   IniDocument document = IniDocument::Parse(old_text);
-  if (document.Remove(application, section, key)) ReplaceFile(path_, document.Format());
+  if (document.Remove(application, section, key))
+    SystemFolderFiles().Replace(path_, document.Format());
 }
 
 std::vector<std::string> FileSettingsStore::Keys(const std::string& application,
@@ -118,7 +71,8 @@ void FileSettingsStore::RemoveAll(const std::string& application, const std::str
   std::string old_text;
   if (path_.empty() || LoadFile(path_, old_text) != Load::Ok) return;
   IniDocument document = IniDocument::Parse(old_text);
-  if (document.RemoveAll(application, section)) ReplaceFile(path_, document.Format());
+  if (document.RemoveAll(application, section))
+    SystemFolderFiles().Replace(path_, document.Format());
 }
 
 std::string DefaultSettingsPath() {

@@ -69,9 +69,15 @@ TEST(RowIcons, AnEngineNotReadShowsTheGlobeAndEachHostIsAskedOnce) {
   list.items = {"UP TO CATEGORIES", "A", "Gone", "A again", "B", "New"};
   EXPECT_EQ(icons.For(list, 2, true), Engine(""));
   EXPECT_EQ(icons.For(list, 5, true), Engine(""));
-  std::vector<std::string> hosts;
-  for (const icons::IconOrigin& origin : icons.Origins()) hosts.push_back(origin.host);
-  EXPECT_EQ(hosts, (std::vector<std::string>{"a.example", "b.example"}));
+  const auto hosts = [&icons](int first, int last) {
+    std::vector<std::string> taken;
+    for (const icons::IconOrigin& origin : icons.TakeOrigins(first, last))
+      taken.push_back(origin.host);
+    return taken;
+  };
+  EXPECT_EQ(hosts(3, 3), (std::vector<std::string>{"a.example"}));
+  EXPECT_EQ(hosts(0, 99), (std::vector<std::string>{"a.example", "b.example"}));
+  EXPECT_EQ(hosts(0, 99), (std::vector<std::string>{}));  // all taken
 }
 
 class FakeEngineIcons : public icons::EngineIcons {
@@ -81,7 +87,9 @@ class FakeEngineIcons : public icons::EngineIcons {
     for (const icons::IconOrigin& origin : origins) hosts.push_back(origin.host);
     wanted.push_back(hosts);
   }
+  void Stop() override { ++stopped; }
   std::vector<std::vector<std::string>> wanted;
+  int stopped = 0;
 };
 
 constexpr const char* kIconLinks =
@@ -140,6 +148,61 @@ TEST(QueryBarIcons, SwitchingOnAsksForTheEnginesShown) {
   rig.icon_bar.OnIconsSwitched();
   EXPECT_EQ(rig.icons.wanted, (std::vector<std::vector<std::string>>{{"127.0.0.2"}}));
   EXPECT_EQ(rig.icon_bar.RowIconOf(1), Engine("127.0.0.2"));
+  // Switched off, what was queued is dropped, and nothing more is asked.
+  rig.globals.icons = false;
+  rig.icon_bar.OnIconsSwitched();
+  EXPECT_EQ(rig.icons.stopped, 1);
+  EXPECT_EQ(rig.icons.wanted.size(), 1u);
+}
+
+// Before Windows 10 version 1903 the link file's text stays in the system's code page: a host
+// beyond ASCII is asked for, and names its files, in UTF-8 all the same.
+TEST(QueryBarIcons, AHostInTheSystemsCodePageIsAskedForInUtf8) {
+  struct LegacyLatin1 : fakes::Latin1CodePage {
+    bool TextsAreUtf8() const override { return false; }
+  };
+  IconRig rig;
+  LegacyLatin1 legacy;
+  rig.files.files[kLinkPath] =
+      "Books\r\nB|||https://b\xFC"
+      "cher.example/?q=|1|\r\n";
+  QueryBar bar{BarWidgets{rig.form, rig.combo, rig.label, rig.text, rig.go, rig.min, rig.drop_down,
+                          rig.suggest_timer, rig.suggest_transport, rig.category_timer},
+               BarServices{rig.ui, rig.windows, rig.settings, rig.files, rig.globals, legacy,
+                           rig.history, rig.browser, rig.suggest_table, &rig.icons}};
+  rig.Store("System", "ontop", "False");
+  bar.Load();
+  rig.combo.UserPick(1);
+  EXPECT_EQ(rig.icons.wanted, (std::vector<std::vector<std::string>>{{"b\xC3\xBC"
+                                                                      "cher.example"}}));
+  EXPECT_EQ(bar.RowIconOf(1), Engine("b\xC3\xBC"
+                                     "cher.example"));
+}
+
+// Hundreds of engines: the rows shown and a page beyond at the opening, then each row drawn
+// asks for itself and the page after it, each row once.
+TEST(QueryBarIcons, OnlyTheRowsOnTheScreenAndAPageBeyondAreAskedFor) {
+  std::string links = "Many\r\n";
+  for (int i = 1; i <= 600; ++i)
+    links += "E" + std::to_string(i) + "|||https://h" + std::to_string(i) + ".example/?q=|1|\r\n";
+  IconRig rig;
+  rig.files.files[kLinkPath] = links;
+  rig.Store("System", "ontop", "False");
+  rig.icon_bar.Load();
+  rig.combo.UserPick(1);
+  const auto range = [](int first, int last) {
+    std::vector<std::string> hosts;
+    for (int i = first; i <= last; ++i) hosts.push_back("h" + std::to_string(i) + ".example");
+    return hosts;
+  };
+  ASSERT_EQ(rig.icons.wanted.size(), 1u);
+  EXPECT_EQ(rig.icons.wanted[0], range(1, 60));  // 30 rows shown, 30 beyond
+  rig.icon_bar.OnRowDrawn(10);                   // on the screen already: nothing
+  rig.icon_bar.OnRowDrawn(50);                   // scrolled down: up to a page past it
+  rig.icon_bar.OnRowDrawn(595);                  // the end
+  ASSERT_EQ(rig.icons.wanted.size(), 3u);
+  EXPECT_EQ(rig.icons.wanted[1], range(61, 80));
+  EXPECT_EQ(rig.icons.wanted[2], range(595, 600));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // querlo-links icons against the test server: each host asked once, a failure remembered, the
 // cache used the second time.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include "icons/icon_store.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "icons/icon_store.h"
 #include "shell_text.h"
 #include "suggest_server.h"
 
@@ -86,8 +89,11 @@ TEST_F(QuerloLinksIcons, EachHostIsAskedOnceAndAFailureIsRemembered) {
   EXPECT_EQ(fetched.out, after);
   EXPECT_EQ(fetched.err, "querlo-links: localhost: HTTP status 404\n");
   EXPECT_EQ(IconsAsked(), (std::vector<std::string>{"127.0.0.1", "localhost"}));
-  EXPECT_EQ(Slurp(Cached("127.0.0.1.icon")).compare(0, 4, "\x89PNG"), 0);
-  EXPECT_TRUE(std::filesystem::exists(Cached("localhost.failed")));
+  // Named by the host's hash, the host inside.
+  EXPECT_EQ(
+      Slurp(Cached(icons::CacheName("127.0.0.1") + ".icon")).compare(0, 14, "127.0.0.1\n\x89PNG"),
+      0);
+  EXPECT_EQ(Slurp(Cached(icons::CacheName("localhost") + ".failed")), "localhost\n");
 
   // A fresh icon and a failure of today: nothing is asked again.
   const Outcome again = Run({"--fetch", "--json"});

@@ -127,5 +127,64 @@ TEST(IconFetchPool, ShutdownCancelsWhatRunsAndDropsTheQueue) {
   EXPECT_EQ(gate.Asked().size(), 2u);
 }
 
+// Icons switched off: the fetches queued and running end, and nothing more is asked; the
+// rows on the screen still get their icons meanwhile, from a worker no fetch holds.
+TEST(IconFetchPool, DroppedFetchesAskNothingMoreWhileDecodesGoOn) {
+  Gate gate;
+  std::mutex mutex;
+  std::condition_variable wake;
+  int ready = 0;
+  IconFetchPool pool(
+      [&](const IconOrigin& o, suggest::FetchCancel& c) { return gate.Fetch(o, c); },
+      [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++ready;
+        wake.notify_all();
+      },
+      2,
+      [](const DecodeJob& job) -> std::optional<IconImage> {
+        if (job.stem == "broken.example") return std::nullopt;
+        return IconImage{job.size, std::vector<std::uint32_t>(job.size * job.size, 7)};
+      });
+  for (const char* host : {"a.example", "b.example", "c.example", "d.example"})
+    pool.Request(Origin(host));
+  ASSERT_TRUE(gate.WaitForAsked(2));
+  pool.RequestDecode({"x.example", IconFrom::kCache, 16});
+  pool.RequestDecode({"broken.example", IconFrom::kCache, 16});
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(wake.wait_for(lock, 20s, [&] { return ready == 2; }));
+  }
+  const auto decoded = pool.TakeDecoded();
+  ASSERT_EQ(decoded.size(), 2u);
+  EXPECT_EQ(decoded[0].first.stem, "x.example");
+  ASSERT_TRUE(decoded[0].second.has_value());
+  EXPECT_EQ(decoded[0].second->pixels.size(), 256u);
+  EXPECT_FALSE(decoded[1].second.has_value());
+
+  pool.DropFetches();
+  EXPECT_TRUE(pool.Shutdown(5s));
+  EXPECT_EQ(gate.Asked(), (std::vector<std::string>{"a.example", "b.example"}));
+  EXPECT_TRUE(pool.TakeDone().empty());  // cancelled: no outcome, no failure
+}
+
+// A host dropped before it was asked to the end is asked again when wanted again.
+TEST(IconFetchPool, ADroppedHostMayBeAskedAgain) {
+  Gate gate;
+  IconFetchPool pool([&](const IconOrigin& o, suggest::FetchCancel& c) { return gate.Fetch(o, c); },
+                     [] {}, 1);
+  pool.Request(Origin("a.example"));
+  pool.Request(Origin("b.example"));
+  ASSERT_TRUE(gate.WaitForAsked(1));
+  pool.DropFetches();
+  gate.Open();
+  pool.Request(Origin("b.example"));
+  pool.Request(Origin("a.example"));
+  ASSERT_TRUE(gate.WaitForAsked(3));
+  EXPECT_TRUE(pool.Shutdown(5s));
+  const std::vector<std::string> asked = gate.Asked();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "b.example"), 1);
+}
+
 }  // namespace
 }  // namespace querlo::icons

@@ -20,8 +20,8 @@ TEST(IconScale, TheFrameNearestTheSizeWanted) {
       {"nearest above", {{16, 16}, {32, 32}}, 30, 1},
       {"a tie goes to the larger", {{16, 16}, {32, 32}}, 24, 1},
       {"the larger side counts", {{8, 32}, {20, 20}}, 30, 0},
-      {"a frame beyond 1024 is never chosen", {{2048, 2048}, {16, 16}}, 2000, 1},
-      {"nothing that fits", {{1025, 1}, {0, 16}}, 16, 2},
+      {"a frame beyond 256 is never chosen", {{257, 257}, {16, 16}}, 300, 1},
+      {"nothing that fits", {{257, 1}, {0, 16}}, 16, 2},
       {"no frames", {}, 16, 0},
   };
   for (const Case& c : cases) {

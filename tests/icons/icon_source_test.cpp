@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,15 @@ TEST(IconSource, TheOldestFilesGoUntilBothLimitsHold) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CacheFilesToDrop(c.files, c.most_files, c.most_bytes), c.dropped);
   }
-  EXPECT_EQ(CacheFilesToDrop(std::vector<CachedFile>(513, CachedFile{"f", 1, 1})).size(), 1u);
-  EXPECT_EQ(CacheFilesToDrop({{"a", kCacheMostBytes, 1}, {"b", 1, 2}}),
+  EXPECT_EQ(CacheFilesToDrop({{"a", kCacheMostBytes, 1}, {"b", 1, 2}}, 10),
             std::vector<std::string>{"a"});
+}
+
+// Every host of a large link file keeps its icon and its failure across a restart.
+TEST(IconSource, TheCacheGrowsWithTheHostsAsked) {
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {0, 512}, {256, 512}, {600, 1200}, {8192, 16384}, {10000, 16384}, {SIZE_MAX, 16384}};
+  for (const auto& [hosts, files] : cases) EXPECT_EQ(CacheFilesFor(hosts), files) << hosts;
 }
 
 }  // namespace

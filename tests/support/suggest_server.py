@@ -37,6 +37,7 @@ import json
 import os
 import signal
 import ssl
+import socketserver
 import subprocess
 import sys
 import tempfile
@@ -180,6 +181,17 @@ def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
     return Handler
 
 
+class LoopbackServer(http.server.ThreadingHTTPServer):
+    """HTTPServer's bind without its getfqdn: a reverse lookup of a loopback address goes to the
+    system's DNS server, off this machine, and takes seconds for each of hundreds of hosts."""
+
+    daemon_threads = True
+
+    def server_bind(self):
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+
 def listen(addresses, handler):
     """A server on each address, all at one port: the first one's free port, which another
     program may hold on a later address, so a few ports are tried."""
@@ -188,8 +200,7 @@ def listen(addresses, handler):
         try:
             for address in addresses:
                 port = servers[0].server_address[1] if servers else 0
-                servers.append(http.server.ThreadingHTTPServer((address, port), handler))
-                servers[-1].daemon_threads = True
+                servers.append(LoopbackServer((address, port), handler))
             return servers
         except OSError:
             for server in servers:
@@ -254,8 +265,13 @@ def main():
         os.replace(out.name, options.port_file)
         stopping.wait(options.lifetime)
     stopping.set()
+    # Side by side: each shutdown waits for its server's poll, half a second.
+    closers = [threading.Thread(target=server.shutdown) for server in servers]
+    for closer in closers:
+        closer.start()
+    for closer in closers:
+        closer.join()
     for server in servers:
-        server.shutdown()
         server.server_close()
     return status if status >= 0 else 128 - status
 

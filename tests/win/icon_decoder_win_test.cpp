@@ -69,6 +69,42 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// `image` with the size in its header replaced: PNG's IHDR, JPEG's first SOF, GIF's screen.
+std::string Declaring(std::string image, std::uint32_t width, std::uint32_t height) {
+  const auto put_be = [&image](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      image[at + i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
+  };
+  if (image.compare(0, 4, "\x89PNG") == 0) {
+    put_be(16, width, 4);
+    put_be(20, height, 4);
+  } else if (image.compare(0, 3, "GIF") == 0) {
+    image[6] = static_cast<char>(width & 0xFF), image[7] = static_cast<char>(width >> 8);
+    image[8] = static_cast<char>(height & 0xFF), image[9] = static_cast<char>(height >> 8);
+  } else {
+    const std::size_t sof = image.find("\xFF\xC0");
+    if (sof == std::string::npos) return {};
+    put_be(sof + 5, height, 2);
+    put_be(sof + 7, width, 2);
+  }
+  return image;
+}
+
+// An ICO of `count` entries that all point at the one `png`.
+std::string Bomb(const std::string& png, std::uint32_t count) {
+  std::string ico;
+  PutLe(ico, 0, 2);
+  PutLe(ico, 1, 2);
+  PutLe(ico, count, 2);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PutLe(ico, 0, 4);
+    PutLe(ico, 1 | 32 << 16, 4);
+    PutLe(ico, static_cast<std::uint32_t>(png.size()), 4);
+    PutLe(ico, 6 + 16 * count, 4);
+  }
+  return ico + png;
+}
+
 // An ICO whose frames are PNGs, as Windows Vista's icons are.
 std::string IcoOf(const std::vector<std::pair<int, std::string>>& frames) {
   std::string ico;
@@ -142,6 +178,8 @@ TEST_F(IconDecoder, AlphaIsKeptPremultiplied) {
 
 TEST_F(IconDecoder, WhatIsNoIcon) {
   const std::string png = Encode(GUID_ContainerFormatPng, 32, 32, kRed);
+  const std::string jpeg = Encode(GUID_ContainerFormatJpeg, 8, 8, kRed);
+  const std::string gif = Encode(GUID_ContainerFormatGif, 8, 8, kRed);
   std::string padded = png;
   padded.resize(256 * 1024 + 1, '\0');  // decodable, but beyond the bytes kept
   // 8 x 8 with its pixels but neither a global nor a local colour table, which crashed Wine's
@@ -159,7 +197,15 @@ TEST_F(IconDecoder, WhatIsNoIcon) {
       {"text", "<html><body>Not found</body></html>"},
       {"half a PNG", png.substr(0, png.size() / 2)},
       {"too many bytes", padded},
-      {"wider than 1024", Encode(GUID_ContainerFormatPng, 1025, 2, kRed)},
+      {"wider than 256", Encode(GUID_ContainerFormatPng, 257, 2, kRed)},
+      // The review's files: a 291-byte JPEG declaring 65500 x 21858 overflowed Wine's decoder,
+      // one declaring 16000 x 16000 took 1.4 s, a GIF as large 1.1 s; an ICO of 64 entries
+      // all pointing at one PNG of 8000 x 8000 stopped the bar for 45 s.
+      {"a JPEG declaring 65500 x 21858", Declaring(jpeg, 65500, 21858)},
+      {"a JPEG declaring 16000 x 16000", Declaring(jpeg, 16000, 16000)},
+      {"a GIF declaring 16000 x 16000", Declaring(gif, 16000, 16000)},
+      {"an ICO of 64 entries of a PNG declaring 8000", Bomb(Declaring(png, 8000, 8000), 64)},
+      {"an ICO of 17 good entries", Bomb(png, 17)},
       {"an ICO whose frame lies beyond its end", IcoOf({{16, png}}).substr(0, 30)},
       {"a GIF without colours", colourless_gif},
   };
@@ -167,7 +213,8 @@ TEST_F(IconDecoder, WhatIsNoIcon) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(DecodeIcon(c.bytes, 16).has_value());
   }
-  EXPECT_TRUE(DecodeIcon(Encode(GUID_ContainerFormatPng, 1024, 2, kRed), 16).has_value());
+  EXPECT_TRUE(DecodeIcon(Encode(GUID_ContainerFormatPng, 256, 2, kRed), 16).has_value());
+  EXPECT_TRUE(DecodeIcon(Bomb(png, 16), 16).has_value());
 }
 
 // Arbitrary damage to real files: any answer, but an answer.

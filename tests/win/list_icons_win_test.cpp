@@ -25,6 +25,7 @@
 #include "bar/bar_window_win.h"
 #include "globals.h"
 #include "icons/icon_book_win.h"
+#include "icons/icon_store.h"
 #include "links/legacy_code_page_win.h"
 #include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
@@ -252,8 +253,22 @@ class ListIcons : public ::testing::TestWithParam<int> {
     if (window_) window_->Close();
     book_.reset();
     for (const std::string& file :
-         {own_ + "\\127.0.0.2.png", cache_ + "\\127.0.0.3.failed", cache_ + "\\127.0.0.4.icon"})
+         {own_ + "\\127.0.0.2.png", cache_ + "\\" + icons::CacheName("127.0.0.3") + ".failed",
+          cache_ + "\\" + icons::CacheName("127.0.0.4") + ".icon"})
       DeleteFileA(file.c_str());
+  }
+
+  // Draws row `index` until `ready` holds of it, for at most 10 s: a row first drawn asks for
+  // its bitmap, decoded on a worker, and shows the globe until it is made.
+  template <typename Ready>
+  bool DrawsSoon(int index, bool field, Ready ready) {
+    for (int i = 0; i < 400; ++i) {
+      const DrawnRow row(bar_, combo_, index, field);
+      if (ready(row)) return true;
+      Sleep(25);
+      Pump();
+    }
+    return false;
   }
 
   void ChangeDpi(int dpi) {
@@ -314,15 +329,17 @@ TEST_P(ListIcons, EnginesShowTheirOwnIconOrTheGlobeAndKeepTheirTexts) {
   EXPECT_EQ(Text(1), "Own");
   EXPECT_EQ(Text(2), "Missing");
   EXPECT_EQ(Text(3), "Late");
-  const DrawnRow up(bar_, combo_, 0), own(bar_, combo_, 1), missing(bar_, combo_, 2);
-  EXPECT_TRUE(own.SquareIs(Margin(), Size(), kRed)) << "the user's own icons\\127.0.0.2.png";
+  const DrawnRow up(bar_, combo_, 0), missing(bar_, combo_, 2);
+  EXPECT_TRUE(DrawsSoon(1, false, [&](const DrawnRow& own) {
+    return own.SquareIs(Margin(), Size(), kRed);
+  })) << "the user's own icons\\127.0.0.2.png";
   EXPECT_TRUE(missing.SquareIsOwnIcon(Margin(), Size(), IDI_GLOBE));
   EXPECT_TRUE(up.Blank(Margin(), Size())) << "no icon for UP TO CATEGORIES";
   // The closed field shows the selected row's icon too.
   SendMessageA(combo_, CB_SETCURSEL, 1, 0);
-  const DrawnRow field(bar_, combo_, 1, true);
-  const int size = std::min(Size(), field.height());
-  EXPECT_TRUE(field.SquareIs(Margin(), size, kRed));
+  EXPECT_TRUE(DrawsSoon(1, true, [&](const DrawnRow& field) {
+    return field.SquareIs(Margin(), std::min(Size(), field.height()), kRed);
+  }));
 }
 
 TEST_P(ListIcons, AnIconThatArrivesIsDrawnWithTheSelectionKept) {
@@ -334,14 +351,9 @@ TEST_P(ListIcons, AnIconThatArrivesIsDrawnWithTheSelectionKept) {
   }
   gate_.Open();
   // Both fetches end, each on a worker of its own: 127.0.0.4's icon, 127.0.0.3's 404.
-  bool arrived = false;
-  for (int i = 0; i < 400 && !(arrived && gate_.Asked().size() == 2); ++i) {
-    Sleep(25);
-    Pump();
-    const DrawnRow late(bar_, combo_, 3);
-    arrived = late.SquareIs(Margin(), Size(), kBlue);
-  }
-  EXPECT_TRUE(arrived) << "the fetched icon of 127.0.0.4:8080";
+  EXPECT_TRUE(DrawsSoon(3, false, [&](const DrawnRow& late) {
+    return gate_.Asked().size() == 2 && late.SquareIs(Margin(), Size(), kBlue);
+  })) << "the fetched icon of 127.0.0.4:8080";
   EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 3);
   EXPECT_EQ(Text(3), "Late");
   // Each host once: 127.0.0.2 has its own file, and 127.0.0.3 and 127.0.0.4 are asked once.

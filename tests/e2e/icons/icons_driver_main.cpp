@@ -12,13 +12,20 @@
 //                         an icon: the neutral globe), in none of those colours
 //   plain ROW RRGGBB,...  the row shows none of those colours where an icon would be
 //   rect list|bar         prints left top right bottom of the dropped list or of the bar
+//   memory                prints the bar's process's private bytes, in KiB
+//   answers MS SECONDS    for SECONDS, the bar answers each message within MS milliseconds
+//                         (one every 20 ms); prints the slowest answer
 //
 // Every check waits for its state and prints PASS or FAIL; the exit status is 1 when one failed.
 #include <windows.h>
+// After windows.h, on which it depends.
+#include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -314,6 +321,63 @@ void CheckGlobe(const Windows& bar, int row, int other, const std::vector<COLORR
   Check(seen, what, seen ? "" : detail);
 }
 
+VOID CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR data, LRESULT) {
+  *reinterpret_cast<bool*>(data) = true;
+}
+
+// WM_NULL, answered by the bar's thread as soon as it reads it. A callback and not
+// SendMessageTimeout, whose time-out Wine turns into a message withdrawn: a late answer is
+// still seen (each answer's flag lives to the end).
+void CheckAnswers(const Windows& bar, int most_ms, int seconds) {
+  static std::vector<std::unique_ptr<bool>> answers;
+  DWORD slowest = 0;
+  bool lost = false;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < static_cast<DWORD>(seconds) * 1000 &&
+         slowest <= static_cast<DWORD>(most_ms)) {
+    answers.push_back(std::make_unique<bool>(false));
+    bool& answered = *answers.back();
+    const DWORD sent = GetTickCount();
+    if (!SendMessageCallbackA(bar.bar, WM_NULL, 0, 0, TakeAnswer,
+                              reinterpret_cast<ULONG_PTR>(&answered))) {
+      lost = true;
+      break;
+    }
+    while (!answered && GetTickCount() - sent < 5000) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (!answered) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    slowest = std::max(slowest, GetTickCount() - sent);
+    Sleep(20);
+  }
+  std::printf("SLOWEST %lu\n", slowest);
+  Check(!lost && slowest <= static_cast<DWORD>(most_ms),
+        "the bar answers within " + std::to_string(most_ms) + " ms for " + std::to_string(seconds) +
+            " s",
+        lost ? "the bar is gone" : "the slowest answer took " + std::to_string(slowest) + " ms");
+}
+
+// K32GetProcessMemoryInfo is kernel32's from Windows 7 on (and Wine's), found at run time: no
+// psapi import, and the headers declare it only for a newer _WIN32_WINNT.
+void PrintMemory(const Windows& bar) {
+  using MemoryInfo = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
+  const auto memory_info = reinterpret_cast<MemoryInfo>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(bar.bar, &process_id);
+  const HANDLE process =
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  const bool read = memory_info != nullptr && process != nullptr &&
+                    memory_info(process, &counters, sizeof counters);
+  if (process != nullptr) CloseHandle(process);
+  std::printf("PRIVATE %lu\n",
+              read ? static_cast<unsigned long>(counters.PagefileUsage / 1024) : 0ul);
+  Check(read, "the bar's process's memory is read");
+}
+
 void PrintRect(HWND window) {
   RECT rect = {0, 0, 0, 0};
   if (window != nullptr) GetWindowRect(window, &rect);
@@ -338,6 +402,10 @@ int Run(const std::vector<std::string>& args) {
     CheckGlobe(bar, row, std::atoi(arg2.c_str()), ParseColours(args.size() > 3 ? args[3] : ""));
   } else if (command == "plain") {
     CheckPlain(bar, row, ParseColours(arg2), "row " + arg1 + " shows none of the icons " + arg2);
+  } else if (command == "memory") {
+    PrintMemory(bar);
+  } else if (command == "answers") {
+    CheckAnswers(bar, row, std::atoi(arg2.c_str()));
   } else if (command == "rect") {
     PrintRect(arg1 == "bar" ? bar.bar : DroppedList(bar));
   } else {
