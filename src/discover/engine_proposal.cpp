@@ -4,6 +4,7 @@
 #include "discover/page_links.h"
 #include "discover/results_address.h"
 #include "discover/web_address.h"
+#include "icons/icon_fetch.h"
 #include "icons/icon_origin.h"
 #include "links/keywords.h"
 #include "links/link_lines.h"
@@ -281,7 +282,8 @@ AddResult AddEngine(const links::LinkWriterHost& host, const AddTargets& targets
   }
   if (!proposal.icon_bytes.empty() && targets.icons != nullptr) {
     if (const auto origin = icons::IconOriginOf(proposal.url_template))
-      targets.icons->SaveFetched(icons::IconFileStem(*origin), proposal.icon_bytes);
+      // A stranger's image like any other: its declared size is checked before it is kept.
+      icons::KeepIcon(*targets.icons, icons::IconFileStem(*origin), proposal.icon_bytes);
   }
   return result;
 }

@@ -19,6 +19,10 @@ const char kLinks[] =
     "Web\r\nFinder !find|||https://find.example/?q=|1|---General\r\n\r\nFilms\r\n"
     "IMDb !imdb|||https://www.imdb.com/find?q=|1|---Films\r\n";
 
+// A 16-pixel PNG's signature and header: as far as the icon's checks read.
+const std::string kPngHeader(
+    "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0crc!", 33);
+
 // The icons put in, by the stem of their files.
 class RecordingIcons : public icons::IconStore {
  public:
@@ -33,7 +37,8 @@ class RecordingIcons : public icons::IconStore {
     return true;
   }
   bool SaveFailure(const std::string&) override { return true; }
-  void Trim() override {}
+  void SaveUndecodable(const std::string&) override {}
+  void Trim(std::size_t) override {}
 };
 
 using testing_shell::Slurp;
@@ -120,7 +125,7 @@ TEST_F(AddingOne, WritesTheLineItsSuggestionsAndItsIcon) {
   p.description = "Films near you";
   p.url_template = "https://kino.example/s?q=|1|";
   p.suggest_template = "https://kino.example/ac?q=|1|";
-  p.icon_bytes = "\x89PNG";
+  p.icon_bytes = kPngHeader;
   std::ofstream(targets_.suggest_file, std::ios::binary)
       << "# mine\nhttps://kino.example/s?q=|||https://old.example/?q=|1|\n";
   const AddResult added = Add(p);
@@ -134,7 +139,7 @@ TEST_F(AddingOne, WritesTheLineItsSuggestionsAndItsIcon) {
   EXPECT_EQ(Slurp(targets_.suggest_file),
             "# mine\nhttps://kino.example/s?q=|||https://kino.example/ac?q=|1|\n"
             "https://kino.example/s?q=|||https://old.example/?q=|1|\n");
-  EXPECT_EQ(icons_.saved, (std::map<std::string, std::string>{{"kino.example", "\x89PNG"}}));
+  EXPECT_EQ(icons_.saved, (std::map<std::string, std::string>{{"kino.example", kPngHeader}}));
 }
 
 TEST_F(AddingOne, RefusesWhatCannotGoIn) {
