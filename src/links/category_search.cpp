@@ -54,7 +54,10 @@ CategoryChoice ChooseCategory(std::string_view text, const KeywordOwner* keyword
   if (keyword != nullptr) {
     if (keyword->header_line == 0)
       return None("No category lists " + (keyword->label.empty() ? keyword->name : keyword->label));
-    return Below(text, keyword->category, keyword->header_line);
+    // The category's own line, which is the block's header unless the same category stands
+    // earlier in the file: the list opens that earlier one, and so does this.
+    const auto header = FindHeaderLine(text, keyword->category);
+    return Below(text, keyword->category, header ? header->number : keyword->header_line);
   }
   if (!list.category_mode) {
     // The header line may have gone from an edited file: the list still shows its engines, but

@@ -46,9 +46,8 @@ struct CategoryChoice {
 //   - the category of `keyword`, the engine a known keyword in the terms names (null: none);
 //   - else, in engine mode, the category whose engines the list shows;
 //   - else, in category mode, the category selected.
-// Each is the block of engine lines right below its header line, as the list would show it:
-// the keyword's engine's own block, and for a category picked by its text the block below the
-// first line that holds the text (the list's rule).
+// Each is the block of engine lines right below the category's line, as the list would show
+// it (FindHeaderLine): for a keyword, the line of the category whose block holds its engine.
 CategoryChoice ChooseCategory(std::string_view text, const KeywordOwner* keyword,
                               const ListShown& list);
 

@@ -20,12 +20,10 @@ class DistinctTexts {
   // The index of `text`, or kNone.
   std::size_t Find(std::string_view text) const;
 
-  // Gives back the room that the lists grew by, once every text is added: the header search
-  // that follows takes most of what memory the check may.
+  // Gives back the room that the lists grew by, once every text is added: the keyword table
+  // that follows needs memory of its own.
   void Seal();
 
-  // In the order they were added: the texts as the header search takes them.
-  const std::vector<std::string_view>& texts() const { return texts_; }
   std::size_t FirstLine(std::size_t index) const { return first_lines_[index]; }
 
  private:

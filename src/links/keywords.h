@@ -85,7 +85,7 @@ struct KeywordOwner {
   std::string url_template;
   std::optional<std::string> description;
   std::size_t line = 0;         // from 1
-  std::size_t header_line = 0;  // the category's line; 0 when none
+  std::size_t header_line = 0;  // the line above its block; 0 when none
 };
 
 // A later engine line whose keyword an earlier line already owns.

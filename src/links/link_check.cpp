@@ -6,7 +6,6 @@
 
 #include "links/byte_scan.h"
 #include "links/distinct_texts.h"
-#include "links/header_lines.h"
 #include "links/keywords.h"
 #include "links/link_lines.h"
 
@@ -64,11 +63,11 @@ bool StartsWithScheme(std::string_view text) {
 }
 
 // Two passes over the lines, and nothing kept for each line or each finding. The first tells
-// whether the file has engines and gathers the categories' texts, each once, for the header
-// search; the second hands on each line's findings in the order of the file, looking ahead
-// only at the line below a category and at the engines of its block. A table of the lines
-// took 8 bytes each, 8 times a file of empty lines; the findings kept for sorting, over 100
-// bytes each, 270 times a file of one-letter categories.
+// whether the file has engines and gathers the categories' texts, each once with its first
+// line, which is the category's own; the second hands on each line's findings in the order of
+// the file, looking ahead only at the line below a category and at the engines of its block. A
+// table of the lines took 8 bytes each, 8 times a file of empty lines; the findings kept for
+// sorting, over 100 bytes each, 270 times a file of one-letter categories.
 class Checker {
  public:
   Checker(std::string_view bytes, const FindingSink& sink) : bytes_(bytes), sink_(sink) {}
@@ -89,12 +88,11 @@ class Checker {
   const FindingSink& sink_;
   Finding finding_{0, {}, {}};  // the one handed on, its buffers used again
   DistinctTexts categories_;
-  std::vector<std::size_t> headers_;  // the header line of each of the categories' texts
-  std::size_t mixed_line_ = 0;        // the line of the first bare LF among CR line ends
-  std::size_t cut_line_ = 0;          // the description cut in the block being walked
-  Kind above_ = Kind::None;           // the kind of the line above
-  bool listed_ = false;               // the engine line above is listed under a category
-  std::size_t next_duplicate_ = 0;    // the keyword findings not handed on yet
+  std::size_t mixed_line_ = 0;      // the line of the first bare LF among CR line ends
+  std::size_t cut_line_ = 0;        // the description cut in the block being walked
+  Kind above_ = Kind::None;         // the kind of the line above
+  bool listed_ = false;             // the engine line above is listed under a category
+  std::size_t next_duplicate_ = 0;  // the keyword findings not handed on yet
   std::size_t next_bad_ = 0;
 };
 
@@ -110,9 +108,6 @@ void Checker::Add(std::size_t line, const char* kind,
 void Checker::Run() {
   const bool engines = GatherCategories();
   categories_.Seal();
-  // All at once: a search from the start of the file for each category would take time that
-  // grows with the square of the number of categories.
-  headers_ = FirstLinesHolding(bytes_, categories_.texts());
   CheckFile(engines);
   Walk(KeywordTable(bytes_));
 }
@@ -184,17 +179,11 @@ void Checker::CheckLine(std::size_t number, std::string_view text, const LineSpl
 void Checker::CheckCategory(std::size_t number, std::string_view text, const LineSplitter& below) {
   const std::size_t index = categories_.Find(Trim(text));
   const std::size_t first = categories_.FirstLine(index);
-  const std::size_t header = headers_[index];
   if (first < number) {
     const std::string earlier = std::to_string(first);
     Add(number, "duplicate-category",
         {"Line ", earlier, " is the same category, so this one opens the engines of line ", earlier,
          "; rename it or merge the two."});
-  } else if (header < number) {
-    const std::string earlier = std::to_string(header);
-    Add(number, "shadowed-category",
-        {"Line ", earlier, " already holds this text, so this category opens the engines ",
-         "below line ", earlier, "; choose a text that no earlier line holds."});
   }
   if (NextKind(below) != Kind::Engine)
     Add(number, "empty-category",

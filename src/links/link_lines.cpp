@@ -129,27 +129,31 @@ std::optional<std::string_view> DescriptionOf(std::string_view line) {
 
 namespace {
 
-// For a long text, line by line: a line shorter than the text cannot hold it, a line as long
-// can only equal it, and only a longer line needs a search. So runs of one letter just short
-// of the text cost no more than splitting, and the searcher (with its table, where it needs
-// one) is built only for a line that needs it.
-std::optional<HeaderLine> FindHeaderLineByLines(std::string_view bytes, std::string_view category) {
+// Whether the bytes from `begin` to `end` are one whole line: it begins at the start of the
+// bytes or after a line end, and ends at the end of the bytes or at a CR. The LF of a CR LF
+// belongs to the line end before it, so no line begins on it.
+bool IsWholeLine(std::string_view bytes, std::size_t begin, std::size_t end) {
+  const bool starts = begin == 0 || (bytes[begin - 1] == '\r' && bytes[begin] != '\n') ||
+                      (bytes[begin - 1] == '\n' && begin >= 2 && bytes[begin - 2] == '\r');
+  return starts && (end == bytes.size() || bytes[end] == '\r');
+}
+
+HeaderLine HeaderAt(std::string_view bytes, std::size_t number, std::size_t end) {
   const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  std::optional<Searcher> searcher;
+  if (end == bytes.size()) return {number, end};
+  return {number,
+          static_cast<std::size_t>(PastTerminator(begin + end, begin + bytes.size()) - begin)};
+}
+
+// For a long text, line by line: only a line at least as long can be it, and comparing costs
+// no more than splitting, whatever the lines hold (runs of one letter just short of the text).
+std::optional<HeaderLine> FindHeaderLineByLines(std::string_view bytes, std::string_view category) {
   LineSplitter lines(bytes);
   std::string_view line;
   for (std::size_t number = 1; lines.Next(line); ++number) {
-    if (line.size() < category.size()) continue;
-    if (line.size() == category.size()) {
-      if (line != category) continue;
-    } else {
-      if (!searcher) searcher.emplace(category);
-      if (searcher->FindIn(line, 0) == npos) continue;
-    }
-    const char* const past = line.data() + line.size();
-    return HeaderLine{
-        number, static_cast<std::size_t>((past < end ? PastTerminator(past, end) : end) - begin)};
+    if (line.size() < category.size() || Trim(line) != category) continue;
+    return HeaderAt(bytes, number,
+                    static_cast<std::size_t>(line.data() + line.size() - bytes.data()));
   }
   return std::nullopt;
 }
@@ -157,27 +161,27 @@ std::optional<HeaderLine> FindHeaderLineByLines(std::string_view bytes, std::str
 }  // namespace
 
 std::optional<HeaderLine> FindHeaderLine(std::string_view bytes, std::string_view category) {
-  // No line holds a CR, and empty bytes hold no line for even the empty text to be found in.
-  if (bytes.empty() || category.find('\r') != npos) return std::nullopt;
+  // A category's text is trimmed and not blank, holds no line end and no "|||": a text that
+  // is not so is no line's (an engine line is never a category's, whatever it holds).
+  if (category.empty() || Trim(category).size() != category.size() || category.find('\r') != npos ||
+      Contains(category, kEngineMarker))
+    return std::nullopt;
   if (category.size() > Searcher::kShortNeedle) return FindHeaderLineByLines(bytes, category);
-  // A short text: one search over the whole bytes instead of one per line. A match cannot
-  // cross a line end, since the text holds no CR, except by starting on the LF of a CR LF:
-  // skip such matches. Matches skipped so lie at least the text's length apart (the next CR LF
-  // is past the text's end), so the searches scan the bytes about once in all.
+  // A short text: one search over the whole bytes instead of a comparison for each line; each
+  // place it is found is taken when only blanks stand between it and the line's ends. As the
+  // text begins and ends with no blank, a run of blanks is looked at from two places at most:
+  // the search stays linear.
   const Searcher searcher(category);
-  std::size_t at = 0;
-  for (;;) {
+  for (std::size_t at = 0;; ++at) {
     at = searcher.FindIn(bytes, at);
     if (at == npos) return std::nullopt;
-    if (at == 0 || bytes[at] != '\n' || bytes[at - 1] != '\r') break;
-    ++at;
+    std::size_t begin = at;
+    while (begin > 0 && bytes[begin - 1] == ' ') --begin;
+    std::size_t end = at + category.size();
+    while (end < bytes.size() && bytes[end] == ' ') ++end;
+    if (!IsWholeLine(bytes, begin, end)) continue;
+    return HeaderAt(bytes, 1 + CountByte(bytes.data(), bytes.data() + begin, '\r'), end);
   }
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  HeaderLine header{1 + CountByte(begin, begin + at, '\r'), bytes.size()};
-  const char* cr = FindByte(begin + at + category.size(), end, '\r');
-  if (cr != nullptr) header.next_line = static_cast<std::size_t>(PastTerminator(cr, end) - begin);
-  return header;
 }
 
 }  // namespace querlo::links

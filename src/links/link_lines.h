@@ -1,5 +1,5 @@
 // The link file's reading rules as plain functions over bytes: splitting into lines, trimming,
-// the kinds of line, the fields of an engine line and the search for a category's header line.
+// the kinds of line, the fields of an engine line and the search for a category's line.
 //
 // Everything works on views into the bytes of one reading; nothing is copied until a text
 // leaves for the list, the label or the caller. Line numbers are counted in std::size_t, so a
@@ -167,8 +167,11 @@ EngineFields SplitEngineLine(std::string_view line);
 // The description of a line: the text after its first "---", or none.
 std::optional<std::string_view> DescriptionOf(std::string_view line);
 
-// The header line of a category: the first line that holds `category` anywhere. Line numbers
-// count from 1; `next_line` is the offset where the line after it begins.
+// A category's line: the first line that is no engine line and whose text, trimmed, is
+// `category`. Its engines are the block below it; GO's lookup and the descriptions count from
+// it. Found by the whole text, not by a part of it, so a category "News" below an engine
+// "Google News" still opens its own engines. Line numbers count from 1; `next_line` is the
+// offset where the line after it begins.
 struct HeaderLine {
   std::size_t number;
   std::size_t next_line;

@@ -13,6 +13,8 @@ namespace querlo {
 
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
+// From the process's ANSI code page.
+std::wstring WideFromAnsi(std::string_view text);
 // In the process's ANSI code page: a character it lacks becomes the system's default one.
 std::string AnsiFromWide(std::wstring_view text);
 

@@ -143,8 +143,8 @@ TEST(QuerloLinks, ListsTheElevenLineExample) {
       {{"--category", "Web"}, "Finder\tGeneral search\nLister\tListing search\n"},
       {{"--category-at", "1"}, "Finder\tGeneral search\nLister\tListing search\n"},
       {{"--category", "World News"}, world},
-      {{"--category", "News"}, world},  // its header is line 5, 'World News'
-      {{"--category-at", "3"}, world},
+      {{"--category", "News"}, "Paper\tPaper\n"},  // its own line 10, not line 5
+      {{"--category-at", "3"}, "Paper\tPaper\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"engines", kEleven};

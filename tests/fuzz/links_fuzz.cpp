@@ -11,7 +11,6 @@
 
 #include "fakes.h"
 #include "link_bar.h"
-#include "links/header_lines.h"
 #include "links/link_check.h"
 #include "links/link_lines.h"
 #include "links/link_reader.h"
@@ -25,13 +24,22 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The header search as the rule reads: the first line, counting from 1, holding the text.
+// A category's line as the rule reads: the first line, counting from 1, that is a category
+// line (neither an engine line nor blank) whose text, trimmed, is the category's.
 std::optional<std::size_t> PlainHeaderLine(std::string_view bytes, std::string_view category) {
   links::LineSplitter lines(bytes);
   std::string_view line;
   for (std::size_t number = 1; lines.Next(line); ++number)
-    if (line.find(category) != std::string_view::npos) return number;
+    if (!links::IsEngineLine(line) && !links::IsBlank(line) && links::Trim(line) == category)
+      return number;
   return std::nullopt;
+}
+
+void CheckHeaderLine(std::string_view bytes, std::string_view category) {
+  const auto header = links::FindHeaderLine(bytes, category);
+  const auto plain = PlainHeaderLine(bytes, category);
+  Check(header.has_value() == plain.has_value());
+  if (header) Check(header->number == *plain && header->next_line <= bytes.size());
 }
 
 void CheckLineRules(std::string_view bytes, std::string_view category) {
@@ -52,25 +60,15 @@ void CheckLineRules(std::string_view bytes, std::string_view category) {
     if (links::IsEngineLine(line)) Check(fields.name.size() < line.size());
   }
   Check(consumed == bytes.size());
-  const auto header = links::FindHeaderLine(bytes, category);
-  const auto plain = PlainHeaderLine(bytes, category);
-  Check(header.has_value() == plain.has_value());
-  if (header) Check(header->number == *plain && header->next_line <= bytes.size());
+  CheckHeaderLine(bytes, category);
 }
 
-// The header lines of many texts at once, as the linter finds them: the category and the
-// first lines of the file, trimmed, each against its own header search.
-void CheckHeadersAtOnce(std::string_view bytes, std::string_view category) {
-  std::vector<std::string_view> texts = {category};
+// The categories' lines of the file's first lines, trimmed: texts that stand in it, some of
+// them again below or inside longer lines.
+void CheckHeaderLines(std::string_view bytes) {
   links::LineSplitter lines(bytes);
   std::string_view line;
-  while (texts.size() < 16 && lines.Next(line)) texts.push_back(links::Trim(line));
-  const std::vector<std::size_t> found = links::FirstLinesHolding(bytes, texts);
-  Check(found.size() == texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const auto header = links::FindHeaderLine(bytes, texts[i]);
-    Check(found[i] == (header ? header->number : 0));
-  }
+  for (int i = 0; i < 16 && lines.Next(line); ++i) CheckHeaderLine(bytes, links::Trim(line));
 }
 
 // The linter over any bytes: it hands on its findings in the order of the lines, which it
@@ -126,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = input.ConsumeRemainingBytesAsString();
 
   CheckLineRules(file, category);
-  CheckHeadersAtOnce(file, category);
+  CheckHeaderLines(file);
   CheckLinter(file);
   CheckEncoding(terms);
   FilterTerms(terms);

@@ -21,9 +21,12 @@ constexpr const char* kText =
     "Orphan !o|||https://orphan.example/?q=|1|\r\n"             // 10
     "Web Extra\r\n"                                             // 11
     "Extra|||https://extra.example/?q=|1|\r\n"                  // 12
-    "Extra\r\n"                                                 // 13: shadowed by 11
-    "Shadowed|||https://shadowed.example/?q=|1|\r\n"            // 14
-    "Bare\r\n";                                                 // 15
+    "Extra\r\n"                                                 // 13: its own, not 11 or 12
+    "Own|||https://own.example/?q=|1|\r\n"                      // 14
+    "Bare\r\n"                                                  // 15
+    "\r\n"                                                      // 16
+    "Reference\r\n"                                             // 17: the same as 5
+    "Book !b|||https://book.example/?q=|1|\r\n";                // 18
 
 ListShown CategoryMode(int selected, const std::string& item) {
   return {true, selected, item, 0};
@@ -57,8 +60,10 @@ TEST(CategorySearch, TheKeywordsCategoryThenTheListsThenTheSelectedOne) {
       {"engine mode of a text held earlier", "x", EngineMode(11), "Web Extra", {12}, ""},
       {"engine mode, header gone", "x", EngineMode(99), "", {}, kPickCategoryText},
       {"category selected", "x", CategoryMode(2, "Reference"), "Reference", {6, 7, 8}, ""},
-      // The list opens the block below the first line that holds the text: so does this.
-      {"shadowed category", "x", CategoryMode(4, "Extra"), "Extra", {12}, ""},
+      // The category's own line, not the earlier lines that hold its text.
+      {"category held earlier", "x", CategoryMode(4, "Extra"), "Extra", {14}, ""},
+      // A keyword below the second of two same categories: the list opens the first.
+      {"keyword of a repeated category", "!b x", EngineMode(1), "Reference", {6, 7, 8}, ""},
       {"empty category", "x", CategoryMode(5, "Bare"), "Bare", {}, "Bare has no engines"},
       {"home page entry", "x", CategoryMode(0, "Querlo Home Page"), "", {}, kPickCategoryText},
       {"nothing selected", "x", CategoryMode(-1, ""), "", {}, kPickCategoryText},
@@ -113,7 +118,8 @@ TEST(CategorySearch, EnginesBelowAHeaderAreTheBlockUpToTheFirstOtherLine) {
   EXPECT_EQ(web[0].url_template, "https://find.example/?q=|1|");
   EXPECT_EQ(web[1].name, "Lister");
   EXPECT_TRUE(EnginesBelow(kText, 0).empty());
-  EXPECT_TRUE(EnginesBelow(kText, 15).empty());  // the last line
+  EXPECT_TRUE(EnginesBelow(kText, 15).empty());  // a blank line below
+  EXPECT_TRUE(EnginesBelow(kText, 18).empty());  // the last line
   EXPECT_TRUE(EnginesBelow(kText, 40).empty());  // past the end
 }
 

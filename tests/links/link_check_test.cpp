@@ -39,8 +39,11 @@ TEST(CheckLinkText, FindsEachTrap) {
       {"Web\r\n\r\n", {"0: not-link-file", "1: empty-category"}},
       {"Web\nA|||https://a.example/?q=|1|---a\n", {"0: lf-line-ends", "1: orphan-engine"}},
       {"Web\r\nA|||https://a.example/?q=|1|---a\n" + kGood, {"2: mixed-line-ends"}},
-      {"World News\r\n" + kGood + "News\r\n" + kGood, {"3: shadowed-category"}},
+      // A category opens its own engines, whatever earlier lines hold its text.
+      {"World News\r\n" + kGood + "News\r\n" + kGood, {}},
+      {"Web\r\nNews|||https://n.example/?q=|1|---n\r\n\r\nNews\r\n" + kGood, {}},
       {"Web\r\n" + kGood + "\r\nWeb\r\n" + kGood, {"4: duplicate-category"}},
+      {"Web\r\n" + kGood + "\r\n  Web \r\n" + kGood, {"4: duplicate-category"}},
       {kGood + "Web\r\n" + kGood + "\r\n" + kGood + kGood,
        {"1: orphan-engine", "5: orphan-engine", "6: orphan-engine"}},
       {"Web\r\n" + kGood + "Remarks\r\n", {"3: empty-category"}},
@@ -80,11 +83,6 @@ TEST(CheckLinkText, FindsEachTrap) {
 }
 
 TEST(CheckLinkText, NamesTheLineThatTakesTheCategory) {
-  const auto shadowed = CheckLinkText("World News\r\n" + kGood + "News\r\n" + kGood);
-  ASSERT_EQ(shadowed.size(), 1u);
-  EXPECT_EQ(shadowed[0].message,
-            "Line 1 already holds this text, so this category opens the engines below line 1; "
-            "choose a text that no earlier line holds.");
   const auto duplicate = CheckLinkText("Web\r\n" + kGood + "\r\nWeb\r\n" + kGood);
   ASSERT_EQ(duplicate.size(), 1u);
   EXPECT_EQ(duplicate[0].message,

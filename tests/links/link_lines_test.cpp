@@ -208,8 +208,8 @@ TEST(LinkLines, CountByteAgreesWithAPlainCountAtAnyLength) {
   }
 }
 
-// A long category text is sought line by line: the same header line and the same next line
-// as for a short one.
+// A long category text is sought line by line: the same line and the same next line as for a
+// short one.
 TEST(LinkLines, HeaderLineOfALongText) {
   const std::string run(100, 'a');
   const struct {
@@ -217,11 +217,12 @@ TEST(LinkLines, HeaderLineOfALongText) {
     std::size_t number, next_line;  // number 0: not found
   } cases[] = {
       {run.substr(1) + "\r\n" + run + "\r\nE|||x", run, 2, 203},
-      {"x\rb" + run + "c\r\nE|||x", run, 2, 106},
-      {"x\rb" + run + "c", run, 2, 104},
-      {"\n" + run + "\r\nE", "\n" + run.substr(1), 1, 103},
+      {"x\r  " + run + " \r\nE|||x", run, 2, 107},
+      {"x\r  " + run + " ", run, 2, 105},
+      {"x\rb" + run + "c\r\n" + run, run, 3, 206},  // a line that only holds it is not it
+      {"\n" + run.substr(1) + "\r\nE", "\n" + run.substr(1), 1, 102},
       {run.substr(1) + "\r\n" + run.substr(1), run, 0, 0},
-      {"b" + run + "\r\n\n" + run, "\n" + run, 2, 204},  // the LF after a CR LF begins a line
+      {run + "|||x\r\n" + run + "|||x", run + "|||x", 0, 0},  // engine lines are no category's
   };
   for (const auto& c : cases) {
     const auto header = FindHeaderLine(c.bytes, c.category);
@@ -277,21 +278,21 @@ TEST(LinkLines, EngineLineFields) {
   }
 }
 
-TEST(LinkLines, HeaderLineIsTheFirstLineHoldingTheText) {
+TEST(LinkLines, HeaderLineIsTheFirstCategoryLineOfTheText) {
   const std::string file =
-      "Web\r\nFinder|||find?q=|1|\r\n\r\nWorld News\r\nWire|||w\r\n\r\nNews\r\nPaper|||p";
+      "Web\r\nGoogle News|||n?q=|1|\r\n\r\nWorld News\r\nWire|||w\r\n\r\n  News \r\n"
+      "Paper|||p\r\nNews\r\nweb";
   struct Case {
     std::string category;
     std::size_t number;
-    std::string next;  // the bytes from where the line after the header begins
+    std::string next;  // the bytes from where the line after it begins
   };
   const Case cases[] = {
-      {"Web", 1, "Finder|||find?q=|1|\r\n\r\nWorld News"},
+      {"Web", 1, "Google News|||n?q=|1|\r\n\r\nWorld News"},
       {"World News", 4, "Wire|||w\r\n"},
-      {"News", 4, "Wire|||w\r\n"},  // an earlier line holds it
-      {"find?q", 2, "\r\nWorld News"},
-      {"Paper", 8, ""},
-      {"", 1, "Finder"},
+      // Not the engine line nor 'World News' that hold it: its own line, blanks around it.
+      {"News", 7, "Paper|||p\r\n"},
+      {"web", 10, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
@@ -300,15 +301,17 @@ TEST(LinkLines, HeaderLineIsTheFirstLineHoldingTheText) {
     EXPECT_EQ(header->number, c.number);
     EXPECT_EQ(std::string_view(file).substr(header->next_line, c.next.size()), c.next);
   }
-  EXPECT_FALSE(FindHeaderLine(file, "news"));
-  EXPECT_FALSE(FindHeaderLine(file, "Web\r\nFinder"));  // no line holds a line end
+  for (const char* none :
+       {"news", "Google News", "Wire|||w", "Paper", "Wor", " News", "", "Web\r\nGoogle News"})
+    EXPECT_FALSE(FindHeaderLine(file, none)) << none;
   EXPECT_FALSE(FindHeaderLine("", ""));
+  EXPECT_FALSE(FindHeaderLine("\r\n  \r\n", ""));  // a blank line is no category
 }
 
 TEST(LinkLines, HeaderSearchNeverMatchesAcrossALineEnd) {
   // "\nB" occurs in the bytes only as the LF of a CR LF and the next line's first byte.
   EXPECT_FALSE(FindHeaderLine("A\r\nB", "\nB"));
-  const auto header = FindHeaderLine("A\r\nB\r\nx\nB\r\nz", "\nB");
+  const auto header = FindHeaderLine("A\r\nB\r\n\nB\r\nz", "\nB");
   ASSERT_TRUE(header);
   EXPECT_EQ(header->number, 3u);
   // Lone CRs and bare LFs count correctly before the match.

@@ -61,8 +61,8 @@ TEST(LoadEngines, OpensEachCategoryOfTheElevenLineExample) {
        {"UP TO CATEGORIES", "Finder", "Lister"},
        {"", "General search", "Listing search", ""}},
       {2, 5, {"UP TO CATEGORIES", "Wire", "Daily", "Late"}, {"", "News wire", "", "", ""}},
-      // 'News' is found first in line 5, 'World News': same block; line 11 is never listed.
-      {3, 5, {"UP TO CATEGORIES", "Wire", "Daily", "Late"}, {"", "News wire", "", "", ""}},
+      // 'News' opens its own line 10, not line 5, 'World News', which also holds the text.
+      {3, 10, {"UP TO CATEGORIES", "Paper"}, {"", "Paper", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
