@@ -1,5 +1,7 @@
 #include "links/legacy_code_page_iconv.h"
 
+#include <utf8.h>
+
 #include <cerrno>
 #include <string>
 
@@ -44,6 +46,35 @@ std::size_t IconvCodePage::ToUtf8InPlace(std::string& text, std::size_t guessed_
   if (table_) return table_->ToUtf8InPlace(text, guessed_size);
   text = Convert(text);
   return 0;
+}
+
+// The other way, with a converter of its own: made only when a line is added, and no
+// transliteration, so a character the code page lacks is refused rather than written as "?".
+std::optional<std::string> IconvCodePage::FromUtf8(std::string_view text,
+                                                   std::string& missing) const {
+  const iconv_t back = iconv_open(("CP" + std::to_string(number_)).c_str(), "UTF-8");
+  if (back == kNoConverter) return LegacyCodePage::FromUtf8(text, missing);
+  std::string bytes;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  bool refused = false;
+  while (in_left > 0) {
+    char chunk[4096];
+    char* out = chunk;
+    std::size_t out_left = sizeof chunk;
+    const std::size_t done = iconv(back, &in, &in_left, &out, &out_left);
+    bytes.append(chunk, static_cast<std::size_t>(out - chunk));
+    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    refused = true;
+    break;
+  }
+  iconv_close(back);
+  if (!refused) return bytes;
+  auto end = text.begin() + (in - text.data());
+  const auto begin = end;
+  if (utf8::internal::validate_next(end, text.end()) != utf8::internal::UTF8_OK) end = begin + 1;
+  missing.assign(begin, end);
+  return std::nullopt;
 }
 
 std::string IconvCodePage::Convert(std::string_view bytes) const {

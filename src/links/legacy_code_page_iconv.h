@@ -22,6 +22,8 @@ class IconvCodePage : public LegacyCodePage {
 
   std::string ToUtf8(std::string_view bytes) const override;
   std::size_t ToUtf8InPlace(std::string& text, std::size_t guessed_size) const override;
+  std::optional<std::string> FromUtf8(std::string_view text, std::string& missing) const override;
+  unsigned Number() const override { return number_; }
 
  private:
   IconvCodePage(iconv_t converter, int number);

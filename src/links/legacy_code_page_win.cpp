@@ -71,6 +71,38 @@ std::size_t Win32CodePage::ToUtf8InPlace(std::string& text, std::size_t guessed_
   return 0;
 }
 
+// No best fit: a character the code page lacks is refused, not written as a look-alike or "?".
+// The whole text at once; only a text that loses a character is gone through to name it.
+std::optional<std::string> Win32CodePage::FromUtf8(std::string_view text,
+                                                   std::string& missing) const {
+  const std::wstring wide = WideFromUtf8(text);
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  BOOL lost = FALSE;
+  const int length = WideCharToMultiByte(number_, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                         0, nullptr, &lost);
+  if (length > 0 && !lost) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(number_, WC_NO_BEST_FIT_CHARS, wide.data(), size, &bytes[0], length,
+                        nullptr, nullptr);
+    return bytes;
+  }
+  missing.clear();
+  for (std::size_t at = 0; at < wide.size();) {
+    const std::size_t units = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() ? 2 : 1;
+    char out[8];
+    lost = FALSE;
+    const int one = WideCharToMultiByte(number_, WC_NO_BEST_FIT_CHARS, wide.data() + at,
+                                        static_cast<int>(units), out, sizeof out, nullptr, &lost);
+    if (one <= 0 || lost) {
+      missing = Utf8FromWide(std::wstring_view(wide).substr(at, units));
+      break;
+    }
+    at += units;
+  }
+  return std::nullopt;
+}
+
 unsigned Win32CodePage::SystemLegacyNumber() {
   DWORD number = 0;
   const int got =

@@ -21,6 +21,8 @@ class Win32CodePage : public LegacyCodePage {
 
   std::string ToUtf8(std::string_view bytes) const override;
   std::size_t ToUtf8InPlace(std::string& text, std::size_t guessed_size) const override;
+  std::optional<std::string> FromUtf8(std::string_view text, std::string& missing) const override;
+  unsigned Number() const override { return number_; }
   // True when Windows honours the manifest's UTF-8 code page.
   bool TextsAreUtf8() const override;
 

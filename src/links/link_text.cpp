@@ -55,6 +55,27 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 
 }  // namespace
 
+}  // namespace querlo::links
+
+namespace querlo {
+
+std::optional<std::string> LegacyCodePage::FromUtf8(std::string_view text,
+                                                    std::string& missing) const {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+    auto end = text.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto begin = end;
+    utf8::unchecked::next(end);
+    missing.assign(begin, end);
+    return std::nullopt;
+  }
+  return std::string(text);
+}
+
+}  // namespace querlo
+
+namespace querlo::links {
+
 TextEncoding EncodingOf(std::string_view bytes) {
   if (StartsWith(bytes, kUtf8Mark))
     return IsUtf8(bytes.substr(kUtf8Mark.size())) ? TextEncoding::Utf8Marked

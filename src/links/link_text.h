@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ class LegacyCodePage {
   // False where the program's own texts are not UTF-8 (a Windows older than 10 version 1903
   // ignores the manifest's UTF-8 code page): link files are then read byte for byte, as before.
   virtual bool TextsAreUtf8() const { return true; }
+  // The code page's bytes for the UTF-8 `text`, for a line added to a legacy link file; none
+  // when the code page has no character for one of its characters, and `missing` then holds
+  // the first of them (its UTF-8). Here: ASCII only, which every code page holds alike.
+  virtual std::optional<std::string> FromUtf8(std::string_view text, std::string& missing) const;
+  // The code page's number (1252, 932, ...), for a message; 0 where it is not known.
+  virtual unsigned Number() const { return 0; }
 };
 
 namespace links {

@@ -37,6 +37,26 @@ TEST(Win32CodePage, ConvertsAndReplacesWhatDoesNotDecode) {
     EXPECT_EQ(Win32CodePage(c.code_page).ToUtf8(c.bytes), c.text) << c.code_page << " " << c.bytes;
 }
 
+// A line added to a legacy link file: what the code page holds, or the first character it
+// lacks, never a look-alike ("\u0141" is no "L").
+TEST(Win32CodePage, WritesTextBackOrNamesTheCharacterItLacks) {
+  const struct {
+    unsigned code_page;
+    std::string text, bytes, missing;
+  } cases[] = {
+      {1252, "K\u00F6ln \u20AC", "K\xF6ln \x80", ""},
+      {1252, "\u0141\u00F3d\u017A", "", "\u0141"},
+      {1252, "ok \U0001F600", "", "\U0001F600"},
+      {932, "\u65E5\u672C", "\x93\xFA\x96\x7B", ""},
+  };
+  for (const auto& c : cases) {
+    std::string missing;
+    const auto bytes = Win32CodePage(c.code_page).FromUtf8(c.text, missing);
+    EXPECT_EQ(bytes.value_or(""), c.bytes) << c.code_page << " " << c.text;
+    EXPECT_EQ(missing, c.missing) << c.code_page << " " << c.text;
+  }
+}
+
 // Windows-1252 is read through a table of its 256 bytes: each must read as Windows itself
 // reads it, the five it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) too, alone and among
 // others at every offset of the table's 16-byte steps over ASCII, and converted in place.
