@@ -7,6 +7,7 @@
 #include "build_settings.h"
 #include "cli/cli_host.h"
 #include "cli/cli_icons.h"
+#include "cli/cli_import.h"
 #include "cli/cli_keywords.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -227,6 +228,10 @@ constexpr const char* kHelp =
     "  check-suggest  the lines of a Suggest.txt that are ignored or fetch nothing\n"
     "  icons       each engine's host and where its icon comes from: NAME, a tab, HOST, a tab,\n"
     "              own, cache, fetch, failed or none; --fetch fills the cache first\n"
+    "  import      adds the engines of SOURCE to the link file, after the user's own, and says\n"
+    "              what it added and skipped: a list of search shortcuts (bangs), a browser's\n"
+    "              Web Data (chrome) or an OpenSearch description (opensearch), guessed from\n"
+    "              the file without --from. Imported again, it adds nothing twice.\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -274,6 +279,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (options.command == Command::Suggest) return Suggest(options, out, err, files, *legacy);
   if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err, files);
+  if (options.command == Command::Import) return Import(options, out, err, files, *legacy);
   Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:

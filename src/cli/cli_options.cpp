@@ -18,6 +18,7 @@ const char* const kUsage =
     "                    [--] TERMS...\n"
     "       querlo-links check-suggest SUGGESTFILE [--json]\n"
     "       querlo-links icons LINKFILE [--fetch] [--json]\n"
+    "       querlo-links import LINKFILE SOURCE [--from bangs|chrome|opensearch] [--json]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -54,6 +55,8 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::CheckSuggest;
   else if (word == "icons")
     command = Command::Icons;
+  else if (word == "import")
+    command = Command::Import;
   else
     return false;
   return true;
@@ -94,6 +97,8 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   } else if (options_.command == Command::Url || options_.command == Command::Urls ||
              options_.command == Command::Suggest) {
     options_.terms.push_back(arg);
+  } else if (options_.command == Command::Import && options_.source.empty() && !arg.empty()) {
+    options_.source = arg;
   } else {
     Fail("unexpected argument '" + arg + "'");
   }
@@ -123,6 +128,13 @@ void Parser::TakeOption(const std::string& name, const std::string* value, std::
     options_.open = true;
   } else if (name == "--fetch" && options_.command == Command::Icons) {
     options_.fetch = true;
+  } else if (name == "--from" && options_.command == Command::Import) {
+    if (value == nullptr) return Fail(name + " needs a value");
+    if (options_.from) return Fail(name + " is given twice");
+    if (*value != "bangs" && *value != "chrome" && *value != "opensearch")
+      return Fail(name + " needs bangs, chrome or opensearch, not '" + *value + "'");
+    options_.from = *value;
+    ++at;
   } else if (name == "--json") {
     options_.json = true;
   } else if (name == "--legacy-codepage") {
@@ -151,6 +163,8 @@ void Parser::Finish() {
   if (!have_file_) return Fail("no LINKFILE given");
   if (options_.command == Command::Engines && !options_.category.Given())
     return Fail("--category or --category-at is needed");
+  if (options_.command == Command::Import && options_.source.empty())
+    return Fail("no SOURCE given");
   // Whether url needs a category depends on a keyword in its terms, and whether it needs an
   // engine on the category picked: both checked as the file is read.
 }

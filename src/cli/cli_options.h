@@ -19,6 +19,7 @@ enum class Command {
   Suggest,
   CheckSuggest,
   Icons,
+  Import,
   Help,
   Version
 };
@@ -42,6 +43,8 @@ struct Options {
   int legacy_code_page = 1252;  // for link files that are neither UTF-8 nor UTF-16
   std::vector<std::string> terms;
   std::optional<std::string> suggest_file;  // suggest: the user's entries; else built-in only
+  std::string source;                       // import: the file read
+  std::optional<std::string> from;          // import: its kind, else guessed from the file
 };
 
 // False on a usage error, with `error` saying what is wrong.

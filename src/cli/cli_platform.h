@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "import/browser_engines.h"
 #include "links/link_text.h"
+#include "platform/careful_save.h"
 #include "platform/file_system.h"
 
 namespace querlo::cli {
@@ -29,6 +31,13 @@ const FileSystem& Files();
 // The converter of legacy text in code page `number` (1252, 932, ...) to UTF-8; null when
 // the system has none.
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number);
+
+// SQLite, for a browser's engines: Debian's libsqlite3, or Windows' own winsqlite3.dll (not
+// Available on a Windows without it).
+std::unique_ptr<import::KeywordDatabase> OpenKeywordDatabase();
+
+// The careful save of a user's file, for paths as given on the command line.
+std::unique_ptr<FileSaver> OpenFileSaver();
 
 // The folders of the engines' icons: the user's own, "icons" beside this program, and the
 // cache (Linux: $XDG_CACHE_HOME/querlo/icons; Windows: %LOCALAPPDATA%\Querlo\icons). Empty

@@ -10,11 +10,20 @@
 #include <string>
 
 #include "cli/cli_platform.h"
+#include "import/keyword_database_sqlite.h"
 #include "links/legacy_code_page_iconv.h"
 
 extern char** environ;
 
 namespace querlo::cli {
+
+std::unique_ptr<FileSaver> OpenFileSaver() {
+  return std::make_unique<PosixFileSaver>();
+}
+
+std::unique_ptr<import::KeywordDatabase> OpenKeywordDatabase() {
+  return std::make_unique<import::SystemKeywordDatabase>();
+}
 
 std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

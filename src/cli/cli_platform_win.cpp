@@ -12,12 +12,22 @@
 #include "cli/cli_console_win.h"
 #include "cli/cli_platform.h"
 #include "icons/icon_book_win.h"
+#include "import/keyword_database_win.h"
 #include "links/legacy_code_page_win.h"
+#include "platform/careful_save_win.h"
 #include "platform/com_scope_win.h"
 #include "platform/file_system_win.h"
 #include "platform/wide_text_win.h"
 
 namespace querlo::cli {
+
+std::unique_ptr<FileSaver> OpenFileSaver() {
+  return std::make_unique<Win32FileSaver>(PathText::Utf8);
+}
+
+std::unique_ptr<import::KeywordDatabase> OpenKeywordDatabase() {
+  return std::make_unique<import::WinSqliteKeywordDatabase>();
+}
 
 namespace {
 

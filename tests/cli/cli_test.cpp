@@ -884,3 +884,84 @@ TEST(QuerloLinksBinary, AsksTheSuggestionSource) {
 
 }  // namespace
 }  // namespace querlo::cli
+
+namespace querlo::cli {
+namespace {
+
+constexpr const char* kShortcuts =
+    R"([{"s":"GitHub","d":"github.com","t":"gh","u":"https://github.com/search?q={{{s}}}","c":"Tech"},)"
+    R"({"s":"Kagi","d":"kagi.com","t":"k","ts":["kg"],"u":"/search?q={{{s}}}","c":"Tech"},)"
+    R"({"s":"Bad|||Name","d":"x.com","t":"x","u":"https://x.com/?q={{{s}}}","c":"Tech"},)"
+    R"({"s":"Home","d":"home.com","t":"h","u":"https://home.com/","c":"Tech"},)"
+    R"({"s":"Wiki","d":"wiki.org","t":"w","u":"https://wiki.org/?s={{{s}}}","c":"Web"}])";
+
+TEST(QuerloLinksImport, AddsAShortcutsListOnceAndSaysWhat) {
+  const std::string user = "Web\r\nFinder !w|||https://find/?q=|1|---Finder\r\n";
+  const TempLinkFile links(user);
+  const TempLinkFile source(kShortcuts);
+  const Outcome first = Cli({"import", links.path(), source.path()});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "Added 2 engines: 1 under \"Web\", 1 under the new category \"Tech\".\n"
+            "Wiki, GitHub !gh.\n"
+            "Skipped 3: 1 with no place for the search terms, 1 whose address is not a web "
+            "address, 1 holding \"|||\", \"---\" or a line break.\n"
+            "1 keyword was left off: another engine has it.\n");
+  const std::string added =
+      "Web\r\nWiki|||https://wiki.org/?s=|1|---wiki.org\r\nFinder "
+      "!w|||https://find/?q=|1|---Finder\r\n"
+      "\r\nTech\r\nGitHub !gh|||https://github.com/search?q=|1|---github.com\r\n";
+  EXPECT_EQ(Slurp(links.path()), added);
+  EXPECT_EQ(Slurp(links.path() + ".bak"), user);
+
+  const Outcome again = Cli({"import", links.path(), source.path(), "--from", "bangs", "--json"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out,
+            R"({"categories":[],"engines":0,"keywords_left_off":{"invalid":0,"owned":0},)"
+            R"("skipped":{"already_there":2,"marker_text":1,"no_placeholder":1,)"
+            R"("not_web_address":1,"other_parameter":0,"too_long":0,"unreadable":0}})"
+            "\n");
+  EXPECT_EQ(Slurp(links.path()), added);
+  std::remove((links.path() + ".bak").c_str());
+}
+
+TEST(QuerloLinksImport, RefusesWithTheReasonAndWritesNothing) {
+  const std::string user = "Web\r\nFinder|||https://find/?q=|1|---Finder\r\n";
+  const TempLinkFile links(user);
+  const TempLinkFile notes("just some notes\n");
+  const TempLinkFile object(R"({"s":"GitHub"})");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"import", links.path(), notes.path()},
+       "querlo-links: " + notes.path() +
+           ": not a shortcuts list, a browser's Web Data or an OpenSearch description; give "
+           "--from\n"},
+      {{"import", links.path(), object.path(), "--from", "bangs"},
+       "querlo-links: Nothing was imported. The file is not a list of search shortcuts.\n"},
+      {{"import", links.path(), notes.path(), "--from", "chrome"},
+       OnWindows() ? "querlo-links: Nothing was imported. This system has no SQLite to read the "
+                     "browser's engines with.\n"
+                   : "querlo-links: Nothing was imported. The file is not a database that can be "
+                     "read.\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Cli(c.args);
+    EXPECT_EQ(run.status, 1) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(Slurp(links.path()), user);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"import", links.path()},
+        std::vector<std::string>{"import", links.path(), notes.path(), "--from", "firefox"},
+        std::vector<std::string>{"import", links.path(), notes.path(), "extra"}}) {
+    const Outcome run = Cli(args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("usage: querlo-links"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace querlo::cli

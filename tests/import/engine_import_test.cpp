@@ -7,6 +7,7 @@
 
 #include "fakes.h"
 #include "import/import_sources.h"
+#include "import/import_writer.h"
 #include "import/keyword_database_sqlite.h"
 
 namespace querlo::import {
@@ -145,21 +146,20 @@ TEST(EngineImport, PlacesKeepsAndSkipsEntriesByTheRules) {
   }
 }
 
-// The link file writer's placing, as far as these tests need it: below the category's line,
-// or a new category at the end after a blank line.
-std::string Applied(std::string text, const std::vector<CategoryAddition>& additions) {
-  for (const CategoryAddition& a : additions) {
-    std::string lines;
-    for (const std::string& line : a.lines) lines += line + "\r\n";
-    if (a.new_category) {
-      text += "\r\n" + a.category + "\r\n" + lines;
-      continue;
-    }
-    const std::size_t at = text.find(a.category + "\r\n");
-    text.insert(at + a.category.size() + 2, lines);
+// Saves into the fake files, counting the writes.
+class FakeSaver : public FileSaver {
+ public:
+  explicit FakeSaver(FakeFiles& files) : files_(files) {}
+  SaveResult Save(const std::string& path, std::string_view bytes) const override {
+    ++saves;
+    files_.files[path] = std::string(bytes);
+    return {};
   }
-  return text;
-}
+  mutable int saves = 0;
+
+ private:
+  FakeFiles& files_;
+};
 
 class ImportRun : public ::testing::Test {
  protected:
@@ -172,28 +172,22 @@ class ImportRun : public ::testing::Test {
   }
 
   ImportOutcome Run(const ImportProgress& progress = {}) {
-    const ImportServices services{
-        files, database, legacy,
-        [this](const std::string& path, const std::vector<CategoryAddition>& additions) {
-          ++writes;
-          files.files[path] = Applied(files.files[path], additions);
-          return std::string();
-        },
-        nullptr};
+    const ImportServices services{files, database, legacy, LinkFileWriter(writer), nullptr};
     return RunImport(source, "Main.txt", services, progress);
   }
 
   FakeFiles files;
   SystemKeywordDatabase database;
   Latin1CodePage legacy;
+  FakeSaver saver{files};
+  const links::LinkWriterHost writer{files, saver, legacy};
   ImportSource source{SourceKind::kShortcuts, "shortcuts", "bangs.json", ""};
-  int writes = 0;
 };
 
 TEST_F(ImportRun, WritesOnceAndASecondImportAddsNothing) {
   const ImportOutcome first = Run();
   ASSERT_EQ(first.result, ImportOutcome::Result::kDone) << first.refusal;
-  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(saver.saves, 1);
   EXPECT_EQ(files.files["Main.txt"],
             std::string(kUserFile).insert(
                 std::string(kUserFile).find("Hub|||"),
@@ -208,7 +202,7 @@ TEST_F(ImportRun, WritesOnceAndASecondImportAddsNothing) {
   const std::string after_first = files.files["Main.txt"];
   const ImportOutcome second = Run();
   ASSERT_EQ(second.result, ImportOutcome::Result::kDone);
-  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(saver.saves, 1);
   EXPECT_EQ(files.files["Main.txt"], after_first);
   EXPECT_EQ(SummaryText(second),
             "Nothing was added.\r\n"
@@ -230,7 +224,7 @@ TEST_F(ImportRun, CancelledOrRefusedWritesNothing) {
   source.path = "bangs.json";
   EXPECT_EQ(SummaryText(Run()),
             "Nothing was imported. The file is not a list of search shortcuts.");
-  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(saver.saves, 0);
   EXPECT_EQ(files.files["Main.txt"], kUserFile);
 }
 
