@@ -10,7 +10,8 @@
 set -euo pipefail
 
 linux=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format googletest libgtest-dev
-       libbenchmark-dev nlohmann-json3-dev libutfcpp-dev libcurl4-openssl-dev python3 unicode-data)
+       libbenchmark-dev nlohmann-json3-dev libutfcpp-dev libcurl4-openssl-dev libxml2-dev python3
+       unicode-data)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libpng-dev libutfcpp-dev wine64 xvfb xdotool imagemagick x11-utils zip unzip
          python3 pandoc)

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "build_settings.h"
+#include "cli/cli_add.h"
 #include "cli/cli_host.h"
 #include "cli/cli_icons.h"
 #include "cli/cli_import.h"
@@ -232,6 +233,12 @@ constexpr const char* kHelp =
     "              what it added and skipped: a list of search shortcuts (bangs), a browser's\n"
     "              Web Data (chrome) or an OpenSearch description (opensearch), guessed from\n"
     "              the file without --from. Imported again, it adds nothing twice.\n"
+    "  add         writes one engine into LINKFILE, below its category's line (a new category\n"
+    "              goes at the end), every other byte kept, the old file kept as LINKFILE.bak;\n"
+    "              --category defaults to the file's first category\n"
+    "  discover    the engine line Add Engine would propose for a site's ADDRESS (read from\n"
+    "              its OpenSearch description) or, with --words, for the address of a results\n"
+    "              page where those words were searched for\n"
     "--category TEXT picks the first item of the category list equal to TEXT, --category-at N\n"
     "the item N (1 is the first category). Item 0, \"Querlo Home Page\", needs no engine: url\n"
     "then prints the home page address, as GO does. --engine and --engine-at pick in the engine\n"
@@ -280,6 +287,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.command == Command::Suggest) return Suggest(options, out, err, files, *legacy);
   if (options.command == Command::CheckSuggest) return CheckSuggest(options, out, err, files);
   if (options.command == Command::Import) return Import(options, out, err, files, *legacy);
+  if (options.command == Command::Add) return AddEngine(options, out, err, files, *legacy);
+  if (options.command == Command::Discover) return DiscoverEngine(options, out, err);
   Session session(options, err, in, interactive, files, *legacy);
   switch (options.command) {
     case Command::Categories:

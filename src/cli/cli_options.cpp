@@ -19,6 +19,9 @@ const char* const kUsage =
     "       querlo-links check-suggest SUGGESTFILE [--json]\n"
     "       querlo-links icons LINKFILE [--fetch] [--json]\n"
     "       querlo-links import LINKFILE SOURCE [--from bangs|chrome|opensearch] [--json]\n"
+    "       querlo-links add LINKFILE --name N --template T [--keyword K] [--category C]\n"
+    "                    [--description D] [--json]\n"
+    "       querlo-links discover ADDRESS [--words W] [--json]\n"
     "       querlo-links --help | --version\n"
     "       every command that reads LINKFILE also takes [--legacy-codepage N]\n";
 
@@ -57,6 +60,10 @@ bool ParseCommand(const std::string& word, Command& command) {
     command = Command::Icons;
   else if (word == "import")
     command = Command::Import;
+  else if (word == "add")
+    command = Command::Add;
+  else if (word == "discover")
+    command = Command::Discover;
   else
     return false;
   return true;
@@ -75,6 +82,7 @@ class Parser {
  private:
   void TakeOption(const std::string& name, const std::string* value, std::size_t& at);
   void SetPick(Pick& pick, const std::string& name, const std::string& value, bool by_index);
+  bool TakeField(const std::string& name, const std::string* value, std::size_t& at);
   void Fail(const std::string& why) {
     if (error_.empty()) error_ = why;
   }
@@ -92,7 +100,7 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   } else if (!terms_only_ && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
     TakeOption(arg, at + 1 < args.size() ? &args[at + 1] : nullptr, at);
   } else if (!have_file_) {
-    options_.link_file = arg;
+    (options_.command == Command::Discover ? options_.address : options_.link_file) = arg;
     have_file_ = true;
   } else if (options_.command == Command::Url || options_.command == Command::Urls ||
              options_.command == Command::Suggest) {
@@ -104,7 +112,33 @@ void Parser::Take(const std::vector<std::string>& args, std::size_t& at) {
   }
 }
 
+// The fields of add's engine and discover's words, each given once.
+bool Parser::TakeField(const std::string& name, const std::string* value, std::size_t& at) {
+  NewEngineOptions& fields = options_.engine_fields;
+  std::optional<std::string>* field = nullptr;
+  if (options_.command == Command::Add) {
+    if (name == "--name") field = &fields.name;
+    if (name == "--template") field = &fields.url_template;
+    if (name == "--keyword") field = &fields.keyword;
+    if (name == "--category") field = &fields.category;
+    if (name == "--description") field = &fields.description;
+  } else if (options_.command == Command::Discover && name == "--words") {
+    field = &fields.words;
+  }
+  if (field == nullptr) return false;
+  if (value == nullptr) {
+    Fail(name + " needs a value");
+  } else if (*field) {
+    Fail(name + " is given twice");
+  } else {
+    *field = *value;
+    ++at;
+  }
+  return true;
+}
+
 void Parser::TakeOption(const std::string& name, const std::string* value, std::size_t& at) {
+  if (TakeField(name, value, at)) return;
   const bool suggest = options_.command == Command::Suggest;
   const bool url = options_.command == Command::Url;
   const bool urls = options_.command == Command::Urls;
@@ -160,7 +194,11 @@ void Parser::SetPick(Pick& pick, const std::string& name, const std::string& val
 
 void Parser::Finish() {
   if (options_.command == Command::Help || options_.command == Command::Version) return;
-  if (!have_file_) return Fail("no LINKFILE given");
+  if (!have_file_)
+    return Fail(options_.command == Command::Discover ? "no ADDRESS given" : "no LINKFILE given");
+  if (options_.command == Command::Add &&
+      (!options_.engine_fields.name || !options_.engine_fields.url_template))
+    return Fail("add needs --name and --template");
   if (options_.command == Command::Engines && !options_.category.Given())
     return Fail("--category or --category-at is needed");
   if (options_.command == Command::Import && options_.source.empty())

@@ -20,6 +20,8 @@ enum class Command {
   CheckSuggest,
   Icons,
   Import,
+  Add,
+  Discover,
   Help,
   Version
 };
@@ -29,6 +31,11 @@ struct Pick {
   std::optional<std::string> text;
   std::optional<int> index;
   bool Given() const { return text || index; }
+};
+
+// The engine that add writes, and the words that discover looks for in a results address.
+struct NewEngineOptions {
+  std::optional<std::string> name, url_template, keyword, category, description, words;
 };
 
 struct Options {
@@ -45,6 +52,8 @@ struct Options {
   std::optional<std::string> suggest_file;  // suggest: the user's entries; else built-in only
   std::string source;                       // import: the file read
   std::optional<std::string> from;          // import: its kind, else guessed from the file
+  std::string address;                      // discover
+  NewEngineOptions engine_fields;           // add and discover
 };
 
 // False on a usage error, with `error` saying what is wrong.

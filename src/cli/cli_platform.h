@@ -28,6 +28,9 @@ bool StdinIsTerminal();
 // Files by their paths as given on the command line, read as the bar reads them.
 const FileSystem& Files();
 
+// The careful save, for the link file that add writes; paths as Files() takes them.
+const FileSaver& Saver();
+
 // The converter of legacy text in code page `number` (1252, 932, ...) to UTF-8; null when
 // the system has none.
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number);

@@ -46,6 +46,11 @@ const FileSystem& Files() {
   return files;
 }
 
+const FileSaver& Saver() {
+  static const PosixFileSaver saver;
+  return saver;
+}
+
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
   return IconvCodePage::Open(number);
 }

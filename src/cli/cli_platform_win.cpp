@@ -87,6 +87,11 @@ const FileSystem& Files() {
   return files;
 }
 
+const FileSaver& Saver() {
+  static const Win32FileSaver saver(PathText::Utf8);
+  return saver;
+}
+
 std::unique_ptr<LegacyCodePage> OpenLegacyCodePage(int number) {
   if (number <= 0 || !IsValidCodePage(static_cast<UINT>(number))) return nullptr;
   return std::make_unique<CommandLineCodePage>(static_cast<unsigned>(number));

@@ -203,27 +203,29 @@ std::map<std::size_t, std::string> Insertions(std::string_view text, const RawLi
 
 }  // namespace
 
-std::string NotSavedText(SaveFailure failure, const std::string& detail, const std::string& path) {
+std::string NotSavedText(SaveFailure failure, const std::string& detail, const std::string& path,
+                         std::string_view file) {
+  const std::string the = "The " + std::string(file);
   std::string why;
   switch (failure) {
     case SaveFailure::ReadOnly:
-      why = "The link file is read-only, so nothing was added:";
+      why = the + " is read-only, so nothing was added:";
       break;
     case SaveFailure::DiskFull:
-      why = "The disk is full, so nothing was added to the link file:";
+      why = "The disk is full, so nothing was added to the " + std::string(file) + ":";
       break;
     case SaveFailure::FolderGone:
-      why = "The link file's folder is not there any more, so nothing was added:";
+      why = the + "'s folder is not there any more, so nothing was added:";
       break;
     case SaveFailure::InUse:
-      why = "Another program is using the link file, so nothing was added:";
+      why = "Another program is using the " + std::string(file) + ", so nothing was added:";
       break;
     default:
-      why = "The link file could not be written" + (detail.empty() ? "" : " (" + detail + ")") +
+      why = the + " could not be written" + (detail.empty() ? "" : " (" + detail + ")") +
             ", so nothing was added:";
       break;
   }
-  return why + "\r\n" + path + kAsItWas;
+  return why + "\r\n" + path + "\r\n" + the + " is as it was.";
 }
 
 bool AddToLinkBytes(std::string_view bytes, const LegacyCodePage& legacy,

@@ -68,7 +68,8 @@ bool AddToLinkBytes(std::string_view bytes, const LegacyCodePage& legacy,
                     const std::vector<NewEngine>& engines, std::string& written,
                     WriteResult& result);
 
-// The message for a save that failed, for a person.
-std::string NotSavedText(SaveFailure failure, const std::string& detail, const std::string& path);
+// The message for a save of `file` ("link file") that failed, for a person.
+std::string NotSavedText(SaveFailure failure, const std::string& detail, const std::string& path,
+                         std::string_view file = "link file");
 
 }  // namespace querlo::links

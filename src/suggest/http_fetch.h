@@ -59,8 +59,9 @@ struct FetchLimits {
 };
 
 // The GET, within `limits`, certificate checks on, no cookies kept and the system's proxy
-// settings. Never throws. `cancel` may be null.
+// settings. A redirect from https goes to https only. Never throws. `cancel` may be null;
+// `final_address`, where given, receives the address an answer came from after redirects.
 FetchResult HttpGet(const std::string& address, FetchCancel* cancel = nullptr,
-                    const FetchLimits& limits = {});
+                    const FetchLimits& limits = {}, std::string* final_address = nullptr);
 
 }  // namespace querlo::suggest

@@ -49,7 +49,9 @@ void SetOptions(CURL* curl, const std::string& address, const FetchLimits& limit
   static const std::string agent = std::string(kProductName) + "/" + kVersion;
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // As WinHTTP's default redirect policy: what began as https stays https.
+  const bool secure = address.compare(0, 8, "https://") == 0;
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits.max_redirects));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout_ms));
@@ -88,7 +90,8 @@ FetchResult Outcome(CURL* curl, CURLcode code, Transfer& transfer, const char* e
   return result;
 }
 
-FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
+FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits,
+                std::string* final_address) {
   static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
   FetchResult result;
   const std::unique_ptr<CURL, void (*)(CURL*)> curl(global == CURLE_OK ? curl_easy_init() : nullptr,
@@ -107,15 +110,20 @@ FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimi
   }
   const CURLcode code = curl_easy_perform(curl.get());
   if (cancel != nullptr) cancel->Disarm();
+  char* effective = nullptr;
+  if (final_address != nullptr &&
+      curl_easy_getinfo(curl.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    *final_address = effective;
   return Outcome(curl.get(), code, transfer, error);
 }
 
 }  // namespace
 
 // Out of memory anywhere on the way is a GET that failed.
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits,
+                    std::string* final_address) {
   try {
-    return Get(address, cancel, limits);
+    return Get(address, cancel, limits, final_address);
   } catch (...) {
     return FetchResult{};
   }

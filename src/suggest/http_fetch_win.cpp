@@ -197,9 +197,20 @@ FetchResult ReadBody(HINTERNET request, Exchange& exchange, DWORD started,
   return result;
 }
 
+// The address the answer came from, after WinHTTP followed any redirects.
+std::string FinalAddress(HINTERNET request) {
+  DWORD size = 0;
+  WinHttpQueryOption(request, WINHTTP_OPTION_URL, nullptr, &size);
+  if (size == 0) return {};
+  std::wstring url(size / sizeof(wchar_t) + 1, L'\0');
+  if (!WinHttpQueryOption(request, WINHTTP_OPTION_URL, &url[0], &size)) return {};
+  url.resize(size / sizeof(wchar_t));
+  return Utf8FromWide(url);
+}
+
 // Sends the request and takes its answer, each step waited for with the GET's one time limit.
-FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context,
-                const FetchLimits& limits) {
+FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context, const FetchLimits& limits,
+                std::string* final_address) {
   const DWORD limit = static_cast<DWORD>(limits.timeout_ms);
   const DWORD started = GetTickCount();
   if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
@@ -220,6 +231,7 @@ FetchResult Run(HINTERNET request, Exchange& exchange, DWORD_PTR context,
   }
   FetchResult result = ReadBody(request, exchange, started, limits);
   result.http_status = static_cast<int>(status);
+  if (final_address != nullptr) *final_address = FinalAddress(request);
   return result;
 }
 
@@ -260,7 +272,8 @@ class ArmedCancel {
 
 // The handles close in reverse order as this returns, on this thread, whatever ended the GET:
 // a close is also what stops a step still under way.
-FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
+FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimits& limits,
+                std::string* final_address) {
   Target target;
   if (!Crack(address, target))
     return Failure(FetchStatus::Failed, "the address is no http or https address");
@@ -277,14 +290,15 @@ FetchResult Get(const std::string& address, FetchCancel* cancel, const FetchLimi
   if (request.get() == nullptr) return FailureFor(GetLastError());
   const std::optional<DWORD_PTR> context = Bind(request.get(), exchange);
   if (!context) return FailureFor(GetLastError());
-  return Run(request.get(), *exchange, *context, limits);
+  return Run(request.get(), *exchange, *context, limits, final_address);
 }
 
 }  // namespace
 
-FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits) {
+FetchResult HttpGet(const std::string& address, FetchCancel* cancel, const FetchLimits& limits,
+                    std::string* final_address) {
   try {
-    return Get(address, cancel, limits);
+    return Get(address, cancel, limits, final_address);
   } catch (...) {
     return FetchResult{};  // out of memory: no answer
   }

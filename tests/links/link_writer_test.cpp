@@ -10,9 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 #include "links/legacy_code_page_iconv.h"
+#include "shell_text.h"
 
 namespace querlo::links {
 namespace {
@@ -53,12 +53,7 @@ std::string Encode(const std::string& text, Enc enc) {
   return text;
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_shell::Slurp;
 
 void Put(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
