@@ -125,6 +125,31 @@ xdotool key Escape
 engines expect window add absent
 expect_links "Esc" "$before"
 
+echo "--- a look-up that waits says so, and Stop gives it up with nothing proposed"
+engines command 117 -- expect window add shown
+type_into address "$origin/hang"
+xdotool key Return
+engines expect text address-line "Looking at $origin/hang..." -- expect enabled stop 1 -- \
+  expect enabled find 0 -- expect focus stop
+shot add-looking
+click stop
+engines expect text address-line "" -- expect enabled stop 0 -- expect enabled find 1 -- \
+  expect enabled add 0 -- expect text name ""
+
+echo "--- a keyword another engine owns is said beside its field, and Add is refused there"
+type_into address "$origin/site/"
+xdotool key Return
+engines expect text name "Loopback Films"
+type_into keyword g
+engines expect text keyword-line "!g is the keyword of Google already."
+xdotool key Return # Add
+engines expect window add shown -- expect focus keyword -- \
+  expect text keyword-line "!g is the keyword of Google already."
+shot add-refused
+xdotool key Escape
+engines expect window add absent
+expect_links "a refused Add" "$before"
+
 echo "--- from a site that links an OpenSearch description"
 engines command 117 -- expect window add shown
 type_into address "$origin/site/"

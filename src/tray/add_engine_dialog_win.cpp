@@ -49,6 +49,7 @@ class AddEngineDialog {
  private:
   // What the worker hands back: written by it alone until the dialog has joined it.
   struct LookUpRun {
+    WPARAM id = 0;
     EngineForm form;
     suggest::FetchCancel cancel;
     std::optional<discover::Discovery> found;
@@ -56,7 +57,7 @@ class AddEngineDialog {
 
   void OnCommand(int id, int code);
   void OnFind();
-  void OnLookedUp();
+  void OnLookedUp(WPARAM id);
   void OnAdd();
   void Close(int result);
   void StopLookUp();
@@ -75,6 +76,7 @@ class AddEngineDialog {
   HWND hwnd_ = nullptr;
   bool filling_ = false;  // the window's own changes of the texts are no edits
   std::unique_ptr<LookUpRun> run_;
+  WPARAM runs_ = 0;  // look-ups started, the id of the last
   DialogWorker worker_;
   DialogDpi dpi_;
   ProgramModal modal_;
@@ -86,7 +88,7 @@ INT_PTR AddEngineDialog::Route(UINT message, WPARAM wparam, LPARAM lparam) {
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return TRUE;
     case kLookedUpMessage:
-      OnLookedUp();
+      OnLookedUp(wparam);
       return TRUE;
     case kDpiChangedMessage:
       dpi_.Change(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -127,6 +129,7 @@ void AddEngineDialog::OnCommand(int id, int code) {
     case IDC_AE_STOP:
       StopLookUp();
       Refresh();
+      Focus(IDC_AE_ADDRESS);
       break;
     case IDC_AE_TRY:
       controller_.Try(Read());
@@ -151,11 +154,12 @@ void AddEngineDialog::OnCommand(int id, int code) {
 void AddEngineDialog::OnFind() {
   if (worker_.Running()) return;
   run_ = std::make_unique<LookUpRun>();
+  run_->id = ++runs_;
   run_->form = Read();
   SetText(IDC_AE_ADDRESS_LINE, AddEngineController::LookingLine(run_->form.address));
   LookUpRun* run = run_.get();
   AddEngineController* controller = &controller_;
-  const bool started = worker_.Start(hwnd_, kLookedUpMessage, [run, controller] {
+  const bool started = worker_.Start(hwnd_, kLookedUpMessage, run->id, [run, controller] {
     run->found = controller->LookUp(run->form, run->cancel);
   });
   if (!started) {
@@ -167,9 +171,10 @@ void AddEngineDialog::OnFind() {
 }
 
 // The worker has ended. A look-up that was stopped shows nothing: the address is as the user
-// left it, and Find looks again.
-void AddEngineDialog::OnLookedUp() {
-  if (!run_) return;
+// left it, and Find looks again. The message of one stopped may come after the next has
+// started: it is told by its id, and the next one is not waited for.
+void AddEngineDialog::OnLookedUp(WPARAM id) {
+  if (!run_ || run_->id != id) return;
   worker_.Finish();
   const std::unique_ptr<LookUpRun> run = std::move(run_);
   if (run->cancel.Cancelled()) return;

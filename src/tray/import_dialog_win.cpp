@@ -143,9 +143,9 @@ void ImportDialog::OnImport() {
     if (run->progress_posted) return;
     run->progress_posted = PostMessageA(dialog, kProgressMessage, 0, 0) != FALSE;
   };
-  const bool started = worker_.Start(hwnd_, kImportedMessage, [run, controller, source, progress] {
-    run->outcome = controller->Run(source, progress);
-  });
+  const bool started = worker_.Start(
+      hwnd_, kImportedMessage, 0,
+      [run, controller, source, progress] { run->outcome = controller->Run(source, progress); });
   if (!started) {
     run_.reset();
     SetDlgItemTextA(hwnd_, IDC_IM_LINE, "The import could not be started.");
