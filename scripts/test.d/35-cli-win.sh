@@ -59,10 +59,16 @@ grep -q 'querlo\.html' "$unpacked/README.txt" && ! grep -q '^#' "$unpacked/READM
 
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUERLO_SANITIZE=ON -DQUERLO_BENCH=ON \
   >/dev/null || fail "configuring $linux"
-cmake --build "$linux" -j "${QUERLO_JOBS:-2}" --target cli_tests || fail "building cli_tests"
+cmake --build "$linux" -j "${QUERLO_JOBS:-2}" --target cli_tests discover_http_tests ||
+  fail "building cli_tests and discover_http_tests"
 [ -x "$RIG_WINE" ] || fail "$RIG_WINE is missing (scripts/install-deps.sh windows)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   scripts/wine-rig.sh run -- env QUERLO_LINKS_EXE="$unpacked/querlo-links.exe" \
   QUERLO_WINE="$RIG_WINE" "$linux/tests/cli/cli_tests" ||
   fail "the table of cases against querlo-links.exe"
 echo "35-cli-win: the table of cases passes against querlo-links.exe"
+# discover against the tests' own site on 127.0.0.1 and add, through XmlLite and WinHTTP.
+scripts/wine-rig.sh run -- env QUERLO_LINKS_EXE="$unpacked/querlo-links.exe" \
+  QUERLO_WINE="$RIG_WINE" "$linux/tests/discover/discover_http_tests" ||
+  fail "discover and add against querlo-links.exe"
+echo "35-cli-win: discover and add pass against querlo-links.exe"

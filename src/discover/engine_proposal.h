@@ -35,6 +35,12 @@ constexpr suggest::FetchLimits kImageLimits{5000, icons::kMostIconBytes, 3};
 // The category proposed for a link file that has none.
 constexpr const char* kFirstCategory = "Web";
 
+// Texts of the dialog that are no field's: its title, the line shown while Discover runs, and
+// the terms "Try" fills in when the user typed no words of their own.
+constexpr const char* kAddEngineTitle = "Add Engine";
+constexpr const char* kLookingText = "Looking for the site's search...";
+constexpr const char* kSampleTerms = "querlo";
+
 // suggest::HttpGet, or a test's stand-in: `final_address` receives where the answer came
 // from after redirects (a relative link is resolved against it).
 using Fetcher = std::function<suggest::FetchResult(

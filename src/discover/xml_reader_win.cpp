@@ -153,7 +153,9 @@ bool ReadXml(std::string_view bytes, std::vector<XmlElement>& elements, std::str
     return false;
   }
   reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
-  reader->SetProperty(XmlReaderProperty_MaxEntityExpansion, 0);
+  // The DTD is prohibited, so no entity of the document's own can be declared; should one be,
+  // a single expansion is the most. (0 here would mean no limit at all.)
+  reader->SetProperty(XmlReaderProperty_MaxEntityExpansion, 1);
   if (FAILED(reader->SetInput(stream.get()))) {
     error = "it could not be read";
     return false;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,7 +114,13 @@ void FlushFolderOf(const std::string& path) {
 
 }  // namespace
 
-SaveResult PosixFileSaver::Save(const std::string& path, std::string_view bytes) const {
+SaveResult PosixFileSaver::Save(const std::string& given, std::string_view bytes) const {
+  // A link is saved through: the file it names is replaced, and the link stays a link.
+  std::string path = given;
+  if (char* real = ::realpath(given.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (!existed && errno != ENOENT) return FromErrno(errno);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,9 +76,23 @@ struct Outcome {
   std::string out, err;
 };
 
+// The built binary; with QUERLO_LINKS_EXE naming querlo-links.exe (scripts/test.d/35-cli-win.sh)
+// that program under the Wine loader QUERLO_WINE, with the same expectations: its XmlLite,
+// WinHTTP and ReplaceFileW. An argument that begins with '/' is a host path, which Wine's
+// drive Z: holds.
 Outcome Binary(const std::vector<std::string>& args) {
-  std::string command = Quote(QUERLO_LINKS_BIN);
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  const char* exe = std::getenv("QUERLO_LINKS_EXE");
+  std::string command =
+      exe ? "LC_ALL=C.UTF-8 " + Quote(std::getenv("QUERLO_WINE")) + " " + Quote(exe)
+          : Quote(QUERLO_LINKS_BIN);
+  for (const std::string& arg : args) {
+    std::string given = arg;
+    if (exe && !arg.empty() && arg[0] == '/') {
+      given = "Z:" + arg;
+      std::replace(given.begin(), given.end(), '/', '\\');
+    }
+    command += " " + Quote(given);
+  }
   const std::string out = Scratch("out"), err = Scratch("err");
   command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
   const int raw = std::system(command.c_str());

@@ -117,14 +117,10 @@ TEST_F(LinkWriter, KeepsEveryByteOfEachEncodingAndLineEnd) {
     const char* end;
     const char* category;
   };
-  const Case cases[] = {
-      {Enc::Utf8, "\r\n", "Films"},     {Enc::Utf8, "\r", "Films"},
-      {Enc::Utf8, "\r\n", "Kin\u00F6"}, {Enc::Utf8, "\r", "Kin\u00F6"},
-      {Enc::Utf8Bom, "\r\n", "Films"},  {Enc::Utf8Bom, "\r", "Kin\u00F6"},
-      {Enc::Utf16Le, "\r\n", "Films"},  {Enc::Utf16Le, "\r", "Kin\u00F6"},
-      {Enc::Utf16Be, "\r", "Films"},    {Enc::Utf16Be, "\r\n", "Kin\u00F6"},
-      {Enc::Cp1252, "\r\n", "Films"},   {Enc::Cp1252, "\r", "Kin\u00F6"},
-  };
+  std::vector<Case> cases;
+  for (const Enc enc : {Enc::Utf8, Enc::Utf8Bom, Enc::Utf16Le, Enc::Utf16Be, Enc::Cp1252})
+    for (const char* end : {"\r\n", "\r"})
+      for (const char* category : {"Films", "Kin\u00F6"}) cases.push_back({enc, end, category});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("encoding ") + std::to_string(static_cast<int>(c.enc)) + ", " +
                  (c.end[1] ? "CR LF" : "CR") + ", " + c.category);
