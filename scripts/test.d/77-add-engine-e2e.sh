@@ -129,7 +129,7 @@ echo "--- a look-up that waits says so, and Stop gives it up with nothing propos
 engines command 117 -- expect window add shown
 type_into address "$origin/hang"
 xdotool key Return
-engines expect text address-line "Looking at $origin/hang..." -- expect enabled stop 1 -- \
+engines expect text address-line "Looking for the site's search..." -- expect enabled stop 1 -- \
   expect enabled find 0 -- expect focus stop
 shot add-looking
 click stop

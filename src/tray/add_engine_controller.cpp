@@ -34,10 +34,6 @@ AddEngineController::AddEngineController(EngineLibrary& library, WindowSystem& w
       link_text_(library.LinkText()),
       categories_(discover::CategoriesOf(link_text_)) {}
 
-std::string AddEngineController::LookingLine(const std::string& address) {
-  return "Looking at " + Trimmed(address) + "...";
-}
-
 discover::Discovery AddEngineController::LookUp(const EngineForm& form,
                                                 suggest::FetchCancel& cancel) {
   return library_.Discover(link_text_, Trimmed(form.address), Trimmed(form.words), cancel);
@@ -92,8 +88,9 @@ void AddEngineController::AddressEdited() {
 void AddEngineController::Try(const EngineForm& form) {
   if (!proposal_) return;
   const std::string words = Trimmed(form.words);
-  window_system_.ShellOpen(
-      owner_, discover::TryAddress(proposal_->url_template, words.empty() ? kSampleTerms : words));
+  window_system_.ShellOpen(owner_,
+                           discover::TryAddress(proposal_->url_template,
+                                                words.empty() ? discover::kSampleTerms : words));
 }
 
 std::optional<EngineRefusal> AddEngineController::Check(const EngineForm& form) const {

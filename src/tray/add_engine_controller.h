@@ -61,8 +61,6 @@ class AddEngineController {
   // The link file's categories, for the category box; the first is proposed.
   const std::vector<std::string>& Categories() const { return categories_; }
 
-  // The line beside the address while the look-up runs.
-  static std::string LookingLine(const std::string& address);
   // Any thread: the look-up of the form's address and words.
   discover::Discovery LookUp(const EngineForm& form, suggest::FetchCancel& cancel);
   // Takes a look-up's answer: the form with the proposal's fields filled, or nothing when it
@@ -110,9 +108,5 @@ class AddEngineBox {
   virtual void ShowModal(AddEngineController& controller) = 0;
   virtual void BringToFront() = 0;
 };
-
-// Texts of the window that the tests and the end-to-end driver share.
-constexpr const char* kAddEngineCaption = "Add Engine";
-constexpr const char* kSampleTerms = "querlo";
 
 }  // namespace querlo

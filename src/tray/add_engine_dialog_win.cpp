@@ -156,7 +156,7 @@ void AddEngineDialog::OnFind() {
   run_ = std::make_unique<LookUpRun>();
   run_->id = ++runs_;
   run_->form = Read();
-  SetText(IDC_AE_ADDRESS_LINE, AddEngineController::LookingLine(run_->form.address));
+  SetText(IDC_AE_ADDRESS_LINE, discover::kLookingText);
   LookUpRun* run = run_.get();
   AddEngineController* controller = &controller_;
   const bool started = worker_.Start(hwnd_, kLookedUpMessage, run->id, [run, controller] {
@@ -202,7 +202,7 @@ void AddEngineDialog::OnAdd() {
     return;
   }
   if (const std::optional<std::string> failure = controller_.Add(form)) {
-    ui_.MessageBox(MsgIcon::Stop, MsgButtons::Ok, kAddEngineCaption, *failure);
+    ui_.MessageBox(MsgIcon::Stop, MsgButtons::Ok, discover::kAddEngineTitle, *failure);
     return;
   }
   Close(IDOK);

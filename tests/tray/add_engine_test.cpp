@@ -173,7 +173,8 @@ TEST(AddEngineTest, TryOpensTheTemplateForTheWordsOrASample) {
   rig.controller.Try(rig.form);
   ASSERT_EQ(rig.ws.opened.size(), 2u);
   EXPECT_EQ(rig.ws.opened[0].first, 7);
-  EXPECT_EQ(rig.ws.opened[0].second, std::string("https://www.imdb.com/find?q=") + kSampleTerms);
+  EXPECT_EQ(rig.ws.opened[0].second,
+            std::string("https://www.imdb.com/find?q=") + discover::kSampleTerms);
   EXPECT_EQ(rig.ws.opened[1].second, "https://www.imdb.com/find?q=blade+runner");
 }
 

@@ -46,23 +46,23 @@ struct Named {
   int id;
 };
 constexpr Named kControls[] = {
-    {"address", kAddEngineCaption, IDC_AE_ADDRESS},
-    {"find", kAddEngineCaption, IDC_AE_FIND},
-    {"words", kAddEngineCaption, IDC_AE_WORDS},
-    {"stop", kAddEngineCaption, IDC_AE_STOP},
-    {"address-line", kAddEngineCaption, IDC_AE_ADDRESS_LINE},
-    {"name", kAddEngineCaption, IDC_AE_NAME},
-    {"name-line", kAddEngineCaption, IDC_AE_NAME_LINE},
-    {"keyword", kAddEngineCaption, IDC_AE_KEYWORD},
-    {"keyword-line", kAddEngineCaption, IDC_AE_KEYWORD_LINE},
-    {"category", kAddEngineCaption, IDC_AE_CATEGORY},
-    {"category-line", kAddEngineCaption, IDC_AE_CATEGORY_LINE},
-    {"description", kAddEngineCaption, IDC_AE_DESCRIPTION},
-    {"description-line", kAddEngineCaption, IDC_AE_DESCRIPTION_LINE},
-    {"template", kAddEngineCaption, IDC_AE_TEMPLATE},
-    {"try", kAddEngineCaption, IDC_AE_TRY},
-    {"add", kAddEngineCaption, IDC_AE_ADD},
-    {"cancel", kAddEngineCaption, IDCANCEL},
+    {"address", discover::kAddEngineTitle, IDC_AE_ADDRESS},
+    {"find", discover::kAddEngineTitle, IDC_AE_FIND},
+    {"words", discover::kAddEngineTitle, IDC_AE_WORDS},
+    {"stop", discover::kAddEngineTitle, IDC_AE_STOP},
+    {"address-line", discover::kAddEngineTitle, IDC_AE_ADDRESS_LINE},
+    {"name", discover::kAddEngineTitle, IDC_AE_NAME},
+    {"name-line", discover::kAddEngineTitle, IDC_AE_NAME_LINE},
+    {"keyword", discover::kAddEngineTitle, IDC_AE_KEYWORD},
+    {"keyword-line", discover::kAddEngineTitle, IDC_AE_KEYWORD_LINE},
+    {"category", discover::kAddEngineTitle, IDC_AE_CATEGORY},
+    {"category-line", discover::kAddEngineTitle, IDC_AE_CATEGORY_LINE},
+    {"description", discover::kAddEngineTitle, IDC_AE_DESCRIPTION},
+    {"description-line", discover::kAddEngineTitle, IDC_AE_DESCRIPTION_LINE},
+    {"template", discover::kAddEngineTitle, IDC_AE_TEMPLATE},
+    {"try", discover::kAddEngineTitle, IDC_AE_TRY},
+    {"add", discover::kAddEngineTitle, IDC_AE_ADD},
+    {"cancel", discover::kAddEngineTitle, IDCANCEL},
     {"sources", kImportCaption, IDC_IM_SOURCES},
     {"progress", kImportCaption, IDC_IM_PROGRESS},
     {"summary", kImportCaption, IDC_IM_LINE},
@@ -77,7 +77,7 @@ const Named* FindControl(const std::string& name) {
 }
 
 const char* CaptionOf(const std::string& window) {
-  return window == "import" ? kImportCaption : kAddEngineCaption;
+  return window == "import" ? kImportCaption : discover::kAddEngineTitle;
 }
 
 struct Found {
@@ -101,7 +101,7 @@ std::vector<HWND> Windows(const std::string& caption) {
 }
 
 std::size_t OpenWindows() {
-  return Windows(kAddEngineCaption).size() + Windows(kImportCaption).size();
+  return Windows(discover::kAddEngineTitle).size() + Windows(kImportCaption).size();
 }
 
 HWND WaitWindow(const std::string& caption) {
