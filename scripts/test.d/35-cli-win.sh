@@ -41,7 +41,7 @@ for program in querlo.exe:'Windows GUI' querlo-links.exe:'Windows CUI'; do
 done
 # The guide: README's three sections as chapters, each in the table of contents, and a page of
 # one file (its stylesheet inlined, README's pictures in it as data: addresses, the Settings
-# window's among them); README.txt a short note that points to it.
+# and Add Engine windows' among them); README.txt a short note that points to it.
 for section in using-querlo link-files querlo-links; do
   grep -q "<h2 id=\"$section\">" "$unpacked/querlo.html" || fail "querlo.html has no chapter $section"
   grep -q "<a href=\"#$section\">" "$unpacked/querlo.html" ||
@@ -52,6 +52,8 @@ grep -q '<style>' "$unpacked/querlo.html" && ! grep -Eq '<link|<script' "$unpack
   fail "querlo.html is not a page of one file with its stylesheet and pictures inlined"
 grep -q '<img src="data:image/png;base64,[^"]*" alt="The Settings window"' "$unpacked/querlo.html" ||
   fail "querlo.html does not show the Settings window"
+grep -q '<img src="data:image/png;base64,[^"]*" alt="The Add Engine window"' "$unpacked/querlo.html" ||
+  fail "querlo.html does not show the Add Engine window"
 check "querlo.html has CR LF line ends only" "$(grep -c $'\r$' "$unpacked/querlo.html")" \
   "$(wc -l <"$unpacked/querlo.html")"
 grep -q 'querlo\.html' "$unpacked/README.txt" && ! grep -q '^#' "$unpacked/README.txt" ||

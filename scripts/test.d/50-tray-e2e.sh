@@ -199,7 +199,7 @@ echo "--- the popup menu (a real right click) and Display Boxed from it by keybo
 click_icon 3
 drive expect menu open
 # As drawn: one letter an entry (n an item, c checked, g greyed, - a separator).
-drive expect menu-drawn nn-ncc-nn-n-nnn-nnn
+drive expect menu-drawn nn-ncc-nn-n-nnn-nnnnn
 shot menu
 xdotool key Down Down Down Return # Open Link File, Edit Link File, Display Boxed
 drive expect menu closed -- expect bar visible
@@ -210,7 +210,7 @@ horizontal_top=$(reg_value Horizontal top)
 check "Vertical/top not saved yet" "$(reg_value Vertical top)" ""
 shot boxed
 click_icon 3
-drive expect menu-drawn nn-cnc-nn-n-nnn-nnn # the marks follow the layout
+drive expect menu-drawn nn-cnc-nn-n-nnn-nnnnn # the marks follow the layout
 xdotool key Escape
 drive expect menu closed
 
@@ -223,11 +223,11 @@ expect_reg System window horizontal
 drive command ontop -- expect bar topmost 0 -- expect bar visible
 expect_reg System ontop False
 click_icon 3
-drive expect menu-drawn nn-ncn-nn-n-nnn-nnn # Display Horizontal and Keep On Top off, as chosen
+drive expect menu-drawn nn-ncn-nn-n-nnn-nnnnn # Display Horizontal and Keep On Top off, as chosen
 xdotool key h # Hide by its access key
 drive expect menu closed -- expect bar hidden
 click_icon 3
-drive expect menu-drawn nn-ncn-ng-n-nnn-nnn # Hide greyed while the bar is hidden
+drive expect menu-drawn nn-ncn-ng-n-nnn-nnnnn # Hide greyed while the bar is hidden
 shot menu-hidden
 xdotool key s # Show by its access key
 drive expect menu closed -- expect bar visible

@@ -20,19 +20,26 @@
 #include "browsers/browser_editor_win.h"
 #include "browsers/browser_registry_win.h"
 #include "browsers/browser_rules.h"
+#include "discover/xml_reader.h"
 #include "globals.h"
 #include "icons/icon_book_win.h"
+#include "import/keyword_database_win.h"
 #include "links/legacy_code_page_win.h"
 #include "platform/careful_save_win.h"
 #include "platform/clipboard_win.h"
 #include "platform/default_browser_win.h"
 #include "platform/file_system_win.h"
+#include "platform/folder_files.h"
+#include "platform/wide_text_win.h"
 #include "settings/settings_registry_win.h"
 #include "suggest/suggest_table.h"
 #include "tray/about_box_win.h"
+#include "tray/add_engine_dialog_win.h"
 #include "tray/first_run_win.h"
 #include "tray/hand_over.h"
 #include "tray/hand_over_win.h"
+#include "tray/import_dialog_win.h"
+#include "tray/link_file_engines.h"
 #include "tray/settings_dialog_win.h"
 #include "tray/startup_registry_win.h"
 #include "tray/tray_controller.h"
@@ -96,6 +103,14 @@ bool AnotherInstanceRuns() {
   return error == ERROR_ALREADY_EXISTS;
 }
 
+// %LOCALAPPDATA%, where the Chromium browsers keep their profiles; empty when it is not set.
+std::string LocalAppData() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return Utf8FromWide(path);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -149,9 +164,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   browsers::Win32BrowserEditorBox browser_editor_box(instance, browser_editor);
   Win32SettingsBox settings_box(instance, tray_window, &browser_editor_box);
   Win32StartupRegistry startup;
+  const LinkFileServices link_file{globals, files, saver, legacy};
+  // The icon of an engine added from a site's description goes where the list's icons are read.
+  icons::FolderIconStore added_icons(icons::IconBook::OwnFolder(), icons::IconBook::CacheFolder(),
+                                     SystemFolderFiles());
+  LinkFileEngines engines(
+      link_file,
+      discover::DiscoverHost{[](const std::string& address, suggest::FetchCancel* cancel,
+                                const suggest::FetchLimits& limits, std::string* final_address) {
+                               return suggest::HttpGet(address, cancel, limits, final_address);
+                             },
+                             discover::ReadXml},
+      application_directory + "\\" + suggest::kSuggestFileName, &added_icons);
+  const import::WinSqliteKeywordDatabase database;
+  LinkFileImporter importer(link_file, database, import::BrowserHomes(LocalAppData(), true),
+                            OpenSearchSource(discover::ReadXml));
+  Win32AddEngineBox add_engine_box(instance, ui, tray_window);
+  Win32ImportBox import_box(instance, tray_window);
   TrayController tray(TrayServices{globals, ui, window_system, files, settings, bar, tray_window,
                                    about, history, application_directory, clipboard, first_run,
-                                   settings_box, startup});
+                                   settings_box, startup, add_engine_box, engines, import_box,
+                                   importer});
 
   // A second instance creates no window: Main ends it at once.
   if (!another_instance_runs && !tray_window.Create(tray, ui)) return 1;

@@ -4,9 +4,10 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "platform/dialog_dpi_win.h"
+#include "platform/dialog_procedure_win.h"
+#include "platform/program_modal_win.h"
 #include "platform/twips_win.h"
 #include "platform/ui_win.h"
 #include "res/settings_ids.h"
@@ -30,12 +31,11 @@ class SettingsDialog {
   SettingsDialog(const SettingsDialog&) = delete;
   SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void EnableOthers();
-
- private:
   void Init(HWND window);
   INT_PTR Route(UINT message, WPARAM wparam, LPARAM lparam);
+  void EnableOthers() { modal_.EnableOthers(); }
+
+ private:
   void OnCommand(int id, int code);
   void OnOk();
   void OnNoneClicked(std::size_t field);
@@ -45,8 +45,6 @@ class SettingsDialog {
   SettingsForm Read() const;
   void SetCheck(int id, bool on);
   bool Checked(int id) const;
-  void DisableOthers();
-  static BOOL CALLBACK DisableOne(HWND window, LPARAM data);
 
   SettingsController& controller_;
   WindowHandle icon_;
@@ -55,24 +53,9 @@ class SettingsDialog {
   HWND hwnd_ = nullptr;
   std::array<std::string, 2> kept_;
   std::string link_file_;
-  std::vector<HWND> disabled_;
   DialogDpi dpi_;
+  ProgramModal modal_;
 };
-
-INT_PTR CALLBACK SettingsDialog::Procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(window, DWLP_USER, lparam);
-    return Guarded<INT_PTR>(FALSE, [&] {
-      reinterpret_cast<SettingsDialog*>(lparam)->Init(window);
-      return FALSE;  // Init has placed the focus
-    });
-  }
-  auto* self = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-  return self != nullptr
-             ? Guarded<INT_PTR>(FALSE, [&] { return self->Route(message, wparam, lparam); })
-             : FALSE;
-}
 
 INT_PTR SettingsDialog::Route(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -95,9 +78,8 @@ void SettingsDialog::Init(HWND window) {
   hwnd_ = window;
   open_ = window;
   dpi_.Capture(hwnd_);
-  DisableOthers();
-  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(icon_));
-  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(icon_));
+  modal_.DisableOthers(hwnd_);
+  SetDialogIcon(hwnd_, reinterpret_cast<HICON>(icon_));
   Fill(controller_.Initial(), controller_.Notes());
   SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd_, IDC_HOTKEY)), TRUE);
 }
@@ -210,33 +192,6 @@ bool SettingsDialog::Checked(int id) const {
   return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED;
 }
 
-// The window is modal for the whole program, not just for its owner: the query bar takes no
-// input either while it is open, as with the About box. The bar is disabled even when hidden if
-// it is still the active window: its terms box, losing the focus to this window, puts the bar
-// back on top, and that would activate it again, leaving this window behind it, deaf to keys.
-void SettingsDialog::DisableOthers() {
-  EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
-}
-
-// Recorded before it is disabled: a window that could not be recorded is never enabled again.
-BOOL CALLBACK SettingsDialog::DisableOne(HWND window, LPARAM data) {
-  auto* self = reinterpret_cast<SettingsDialog*>(data);
-  return Guarded<BOOL>(FALSE, [&] {
-    const bool counts = IsWindowVisible(window) || window == GetActiveWindow();
-    if (window != self->hwnd_ && counts && IsWindowEnabled(window)) {
-      self->disabled_.push_back(window);
-      EnableWindow(window, FALSE);
-    }
-    return TRUE;
-  });
-}
-
-void SettingsDialog::EnableOthers() {
-  for (HWND window : disabled_)
-    if (IsWindow(window)) EnableWindow(window, TRUE);
-  disabled_.clear();
-}
-
 }  // namespace
 
 Win32SettingsBox::Win32SettingsBox(HINSTANCE instance, const TrayWindow& tray,
@@ -248,7 +203,7 @@ void Win32SettingsBox::ShowModal(SettingsController& controller) {
   InitCommonControlsEx(&classes);
   SettingsDialog dialog(controller, tray_.IconHandle(), open_, browsers_);
   DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_SETTINGS), reinterpret_cast<HWND>(tray_.Handle()),
-                  SettingsDialog::Procedure, reinterpret_cast<LPARAM>(&dialog));
+                  DialogProcedure<SettingsDialog>, reinterpret_cast<LPARAM>(&dialog));
   open_ = nullptr;
   dialog.EnableOthers();
 }

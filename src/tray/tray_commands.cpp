@@ -37,6 +37,12 @@ void TrayController::RunCommand(MenuItem item) {
     case MenuItem::Settings:
       Settings();
       break;
+    case MenuItem::AddEngine:
+      AddEngine();
+      break;
+    case MenuItem::ImportEngines:
+      ImportEngines();
+      break;
     case MenuItem::About:
       About();
       break;

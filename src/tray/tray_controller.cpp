@@ -120,6 +120,7 @@ void TrayController::OnNotify(int message) {
   if (busy_) {
     // The menu cannot open over the Settings window; the window comes to the front instead.
     if (settings_open_ && message == kRightButtonDown) SettingsToFront();
+    if (engines_open_ && message == kRightButtonDown) EnginesToFront();
     return;
   }
   {
@@ -251,11 +252,16 @@ void TrayController::OpenLinkFile() {
 void TrayController::UseLinkFile(const std::string& path) {
   Globals& g = s_.globals;
   g.link_file = path;
+  ReloadBar();
+  WriteSetting("System", "Links", g.link_file);
+}
+
+// The bar lists the categories when it loads: a new one shows only once it is loaded again.
+void TrayController::ReloadBar() {
   s_.bar.Unload();
   s_.ui.PumpEvents();
   LoadBar();
   s_.ui.PumpEvents();
-  WriteSetting("System", "Links", g.link_file);
 }
 
 }  // namespace querlo

@@ -13,9 +13,11 @@
 #include "platform/toolkit.h"
 #include "platform/window_system.h"
 #include "settings/settings_store.h"
+#include "tray/add_engine_controller.h"
 #include "tray/bar_service.h"
 #include "tray/first_run.h"
 #include "tray/hotkey.h"
+#include "tray/import_controller.h"
 #include "tray/selection_copier.h"
 #include "tray/settings_controller.h"
 #include "tray/startup_entry.h"
@@ -55,6 +57,10 @@ struct TrayServices {
   FirstRunMark& first_run;            // the older versions' mark of an earlier start
   SettingsBox& settings_box;
   StartupRegistry& startup;  // the start-at-sign-in entry
+  AddEngineBox& add_engine_box;
+  EngineLibrary& engines;  // the link file in use, and the net, for Add Engine
+  ImportBox& import_box;
+  EngineImporter& importer;
 };
 
 class TrayController {
@@ -133,6 +139,11 @@ class TrayController {
   // The window is open: a second opening brings it to the front instead.
   bool SettingsOpen() const { return settings_open_; }
   void SettingsToFront();
+  // tray_engines.cpp: the Add Engine and Import Engines windows, modal as Settings is.
+  void AddEngine();
+  void ImportEngines();
+  bool EnginesOpen() const { return engines_open_; }
+  void EnginesToFront();
   void ClearSearchHistory();
   void SuggestWhileTyping();
   void ShowEngineIcons();
@@ -164,6 +175,7 @@ class TrayController {
   void ApplySettings(const SettingsController& controller);
   void TakeBackHotkeys(const SettingsController& controller);
   void UseLinkFile(const std::string& path);
+  void ReloadBar();
   std::optional<HotkeyNotice> RegisterHotkey(const HotkeySetting& which, bool& registered,
                                              std::optional<Hotkey>& chosen);
 
@@ -175,6 +187,7 @@ class TrayController {
   bool busy_ = false;
   bool copying_selection_ = false;
   bool settings_open_ = false;
+  bool engines_open_ = false;
   int message_ = 0;
   bool hotkey_registered_ = false;
   bool selection_hotkey_registered_ = false;

@@ -20,6 +20,8 @@ const std::array<MenuItemSpec, kMenuItemCount> kMenuItems = {{
     {MenuItem::Icons, "mnuIcons", "Show Engine &Icons", false, 116},
     {MenuItem::Separator4, "mnuSpace4", "-", true, 0},
     {MenuItem::Settings, "mnuSettings", "Setti&ngs...", false, 115},
+    {MenuItem::AddEngine, "mnuAddEngine", "&Add Engine...", false, 117},
+    {MenuItem::ImportEngines, "mnuImportEngines", "I&mport Engines...", false, 118},
     {MenuItem::About, "mnuAbout", "About", false, 111},
     {MenuItem::Exit, "mnuExit", "Exit && Unload", false, 112},
 }};

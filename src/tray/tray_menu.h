@@ -27,11 +27,13 @@ enum class MenuItem {
   Icons,
   Separator4,
   Settings,
+  AddEngine,
+  ImportEngines,
   About,  // mnuAbout
   Exit,   // mnuExit
 };
 
-constexpr std::size_t kMenuItemCount = 19;
+constexpr std::size_t kMenuItemCount = 21;
 
 struct MenuItemSpec {
   MenuItem item;

@@ -216,6 +216,11 @@ bool Win32TrayWindow::OnMenuCommand(UINT id) {
     controller_->SettingsToFront();
     return true;
   }
+  const bool engines = item == MenuItem::AddEngine || item == MenuItem::ImportEngines;
+  if (engines && controller_->EnginesOpen()) {
+    controller_->EnginesToFront();
+    return true;
+  }
   if (!item || controller_->Busy() || scripted_choice_) return false;
   scripted_choice_ = *item;
   controller_->OnNotify(kRightButtonDown);

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tray/tray_window_win.h"
 
 namespace querlo::e2e {
 
@@ -81,6 +84,52 @@ inline HWND OpenedComboList(DWORD thread) {
   ComboListSearch search = {thread, nullptr};
   EnumWindows(FindComboList, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+struct TrayAnswer {
+  bool given = false;
+  LRESULT result = 0;
+};
+
+inline VOID CALLBACK TakeTrayAnswer(HWND, UINT, ULONG_PTR data, LRESULT result) {
+  auto* answer = reinterpret_cast<TrayAnswer*>(data);
+  answer->given = true;
+  answer->result = result;
+}
+
+// WM_COMMAND `id` to the tray window, as a script sends it. Sent, not
+// posted, so that a command dropped as busy is told apart from one taken; the tray answers
+// only once the window it opens has closed, so a window opening (`open_windows` counting
+// more) counts as taken. A command dropped is offered again while the wait lasts (the tray
+// drops commands until its start-up has finished).
+inline void SendTrayCommand(unsigned id, const std::function<std::size_t()>& open_windows) {
+  static std::deque<TrayAnswer> answers;  // an answer may come after the driver stopped waiting
+  HWND tray = nullptr;
+  WaitFor([&] { return (tray = FindWindowA(kTrayWindowClass, nullptr)) != nullptr; }, kStartWaitMs);
+  const std::size_t open = open_windows();
+  std::string seen = "no tray window";
+  for (int waited = 0; tray != nullptr && waited < kStateWaitMs;) {
+    TrayAnswer& answer = answers.emplace_back();
+    SendMessageCallbackA(tray, WM_COMMAND, id, 0, TakeTrayAnswer,
+                         reinterpret_cast<ULONG_PTR>(&answer));
+    for (; waited < kStateWaitMs; waited += 20) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      // Counting the windows reads their captions, and the answer may come in while it waits
+      // for them: it is looked at after, or a command taken would count as dropped.
+      const bool opened = open_windows() > open;
+      if ((answer.given && answer.result != 0) || opened) {
+        Check(true, "the tray takes the command " + std::to_string(id));
+        return;
+      }
+      if (answer.given) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    seen = answer.given ? "dropped as busy" : "no answer";
+    Sleep(100);
+    waited += 100;
+  }
+  Check(false, "the tray takes the command " + std::to_string(id), seen);
 }
 
 // Several commands may be given at once, separated by "--", since Wine starts a program slowly.

@@ -20,6 +20,9 @@ It answers by the path of the request, with the terms from the query's q paramet
             when there is that; otherwise 127.0.0.1 gets a red 1x1 PNG and any other host
             HTTP 404. "ICON HOST" goes to the log as the request arrives, and with --icons
             "ANSWERED HOST STATUS MS" once the answer is sent (MS: milliseconds since the epoch)
+  /site/PATH  with --site DIR, the file DIR/PATH (DIR/index.html for /site/), every
+            "@ORIGIN@" in it replaced by "http://" and the Host header, typed by its ending
+            (.html, .xml as an OpenSearch description, .png); HTTP 404 for one not there
 Every request line is appended to --log (emptied at the start) as it arrives. The server stops by itself after
 --lifetime seconds (default 120), on SIGTERM, and when the command of --run ends. It listens on
 127.0.0.1, or on each address of --bind (repeated: 127.0.0.2, 127.0.0.3, ... are loopback too,
@@ -76,7 +79,23 @@ def icon_delay(icons_dir, host):
         return 0.0
 
 
-def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
+SITE_TYPES = {".html": "text/html; charset=utf-8",
+              ".xml": "application/opensearchdescription+xml",
+              ".png": "image/png"}
+
+
+def site_file(site_dir, path, host):
+    """The body and content type of a file of the site, or None."""
+    name = path[len("/site"):].lstrip("/") or "index.html"
+    full = os.path.realpath(os.path.join(site_dir, name))
+    if not full.startswith(os.path.realpath(site_dir) + os.sep) or not os.path.isfile(full):
+        return None
+    with open(full, "rb") as source:
+        body = source.read().replace(b"@ORIGIN@", ("http://" + host).encode("ascii", "replace"))
+    return body, SITE_TYPES.get(os.path.splitext(name)[1], "application/octet-stream")
+
+
+def make_handler(log_path, slow_seconds, stopping, icons_dir="", site_dir=""):
     released = set()  # the terms whose /hang requests may answer
     released_lock = threading.Lock()
 
@@ -133,6 +152,12 @@ def make_handler(log_path, slow_seconds, stopping, icons_dir=""):
             elif route == "/to":
                 to = urllib.parse.parse_qs(url.query).get("u", [""])[0]
                 self.send_redirect(to)
+            elif site_dir and (route == "/site" or route.startswith("/site/")):
+                found = site_file(site_dir, url.path, self.headers.get("Host", ""))
+                if found:
+                    self.send_body(200, found[0], found[1])
+                else:
+                    self.send_body(404, b"no such file", "text/plain")
             elif route == "/favicon.ico":
                 host = self.headers.get("Host", "").rsplit(":", 1)[0]
                 log("ICON " + host)
@@ -215,6 +240,7 @@ def main():
     parser.add_argument("--lifetime", type=float, default=120)
     parser.add_argument("--slow", type=float, default=10)
     parser.add_argument("--icons", default="")
+    parser.add_argument("--site", default="")
     parser.add_argument("--bind", action="append", default=[])
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     # Everything after --run (and a "--" right after it) is the command, taken as it is.
@@ -232,7 +258,8 @@ def main():
         open(options.log, "w").close()  # each run records its own requests only
     stopping = threading.Event()
     servers = listen(options.bind or ["127.0.0.1"],
-                     make_handler(options.log, options.slow, stopping, options.icons))
+                     make_handler(options.log, options.slow, stopping, options.icons,
+                                  options.site))
     if options.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*options.tls)

@@ -1,5 +1,9 @@
 // The Settings window: the hotkey rules OK checks, the start-at-sign-in box against the Run and
 // StartupApproved values, and what OK applies (and Cancel does not) once the window closes.
+#include <cctype>
+#include <iterator>
+#include <string>
+
 #include "tray/settings_controller.h"
 
 #include "tray/tray_menu.h"
@@ -362,14 +366,38 @@ TEST_F(SettingsTest, ClearHistoryForgetsAtOnceEvenWhenCancelled) {
   EXPECT_TRUE(reloaded.Entries().empty()) << "cleared in the store too";
 }
 
-// Scripts send 115; the menu shows it as "Settings..." (N its access key) just above About.
-TEST(SettingsMenuTest, Command115RightAboveAbout) {
-  ASSERT_EQ(MenuItemOfCommand(115), MenuItem::Settings);
-  for (std::size_t i = 0; i < kMenuItems.size(); ++i) {
-    if (kMenuItems[i].item != MenuItem::Settings) continue;
-    EXPECT_STREQ(kMenuItems[i].caption, "Setti&ngs...");
-    ASSERT_LT(i + 1, kMenuItems.size());
-    EXPECT_EQ(kMenuItems[i + 1].item, MenuItem::About);
+// Scripts send 115; the menu shows it as "Settings..." (N its access key) just above Add
+// Engine... (117, A) and Import Engines... (118, M), and those just above About.
+TEST(SettingsMenuTest, SettingsThenTheEnginesThenAbout) {
+  const std::pair<MenuItem, const char*> kOrder[] = {
+      {MenuItem::Settings, "Setti&ngs..."},
+      {MenuItem::AddEngine, "&Add Engine..."},
+      {MenuItem::ImportEngines, "I&mport Engines..."},
+      {MenuItem::About, "About"}};
+  const std::size_t first = MenuIndex(MenuItem::Settings);
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    ASSERT_LT(first + i, kMenuItems.size());
+    EXPECT_EQ(kMenuItems[first + i].item, kOrder[i].first) << i;
+    EXPECT_STREQ(kMenuItems[first + i].caption, kOrder[i].second);
+  }
+  EXPECT_EQ(MenuItemOfCommand(115), MenuItem::Settings);
+  EXPECT_EQ(MenuItemOfCommand(117), MenuItem::AddEngine);
+  EXPECT_EQ(MenuItemOfCommand(118), MenuItem::ImportEngines);
+}
+
+// Every access key of the menu is its own: a second item with the same one would need a second
+// press to reach.
+TEST(SettingsMenuTest, NoTwoItemsShareAnAccessKey) {
+  std::string keys;
+  for (const MenuItemSpec& spec : kMenuItems) {
+    const std::string caption = spec.caption;
+    for (std::size_t at = caption.find('&'); at != std::string::npos && at + 1 < caption.size();
+         at = caption.find('&', at + 2)) {
+      if (caption[at + 1] == '&') continue;
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[at + 1])));
+      EXPECT_EQ(keys.find(key), std::string::npos) << caption;
+      keys += key;
+    }
   }
 }
 

@@ -182,7 +182,7 @@ TEST(TrayMenu, ShowEngineIconsIsCommand116RightAfterSuggestWhileTyping) {
       {MenuItem::Horizontal, 104}, {MenuItem::OnTop, 105},        {MenuItem::Show, 107},
       {MenuItem::Hide, 108},       {MenuItem::Help, 110},         {MenuItem::About, 111},
       {MenuItem::Exit, 112},       {MenuItem::ClearHistory, 113}, {MenuItem::Suggest, 114},
-      {MenuItem::Settings, 115}};
+      {MenuItem::Settings, 115},   {MenuItem::AddEngine, 117},    {MenuItem::ImportEngines, 118}};
   for (const auto& [item, command] : kept) EXPECT_EQ(MenuItemOfCommand(command), item) << command;
 }
 

@@ -266,6 +266,64 @@ class FakeSettingsBox : public SettingsBox {
   void BringToFront() override { ++fronts; }
 };
 
+// Add Engine and Import Engines: `on_open` plays the user's part while the window is open.
+template <typename Controller>
+class FakeEngineBox {
+ public:
+  int shown = 0;
+  int fronts = 0;
+  std::function<void(Controller&)> on_open;
+  void Open(Controller& controller) {
+    ++shown;
+    if (on_open) on_open(controller);
+  }
+};
+class FakeAddEngineBox : public AddEngineBox, public FakeEngineBox<AddEngineController> {
+ public:
+  void ShowModal(AddEngineController& controller) override { Open(controller); }
+  void BringToFront() override { ++fronts; }
+};
+class FakeImportBox : public ImportBox, public FakeEngineBox<ImportController> {
+ public:
+  void ShowModal(ImportController& controller) override { Open(controller); }
+  void BringToFront() override { ++fronts; }
+};
+
+// The link file and the net as the Add Engine window sees them: `found` answers every look-up,
+// `result` every write; `looked_at` and `added` record what was asked.
+class FakeEngineLibrary : public EngineLibrary {
+ public:
+  std::string text = "Web\r\nGoogle !g|||https://www.google.com/search?q=|1|---Search\r\n";
+  discover::Discovery found;
+  discover::AddResult result{true, "", ""};
+  std::vector<std::string> looked_at;
+  std::vector<discover::Proposal> added;
+  std::string LinkText() override { return text; }
+  discover::Discovery Discover(const std::string& link_text, const std::string& address,
+                               const std::string& words, suggest::FetchCancel&) override {
+    looked_at.push_back(address + "|" + words + (link_text == text ? "" : "|another text"));
+    return found;
+  }
+  discover::AddResult Add(const discover::Proposal& proposal) override {
+    added.push_back(proposal);
+    return result;
+  }
+};
+
+// The importer: `sources` offered, `outcome` the answer of every import, `imported` the paths.
+class FakeImporter : public EngineImporter {
+ public:
+  std::vector<import::ImportSource> sources;
+  import::ImportOutcome outcome;
+  std::vector<std::string> imported;
+  std::vector<import::ImportSource> Sources() override { return sources; }
+  import::ImportOutcome Import(const import::ImportSource& source,
+                               const import::ImportProgress&) override {
+    imported.push_back(source.path);
+  return outcome;
+}
+};  // namespace querlo::tray_test
+
 // The Run and StartupApproved\Run values, held in memory; `writes` traces every change.
 class FakeStartup : public StartupRegistry {
  public:
@@ -311,8 +369,13 @@ struct TrayRig {
   FakeFirstRunMark first_run{settings};
   FakeSettingsBox settings_box;
   FakeStartup startup;
+  FakeAddEngineBox add_engine_box;
+  FakeEngineLibrary engines;
+  FakeImportBox import_box;
+  FakeImporter importer;
   TrayController tray{TrayServices{globals, ui, ws, files, settings, bar, window, about, history,
-                                   kAppDir, clipboard, first_run, settings_box, startup}};
+                                   kAppDir, clipboard, first_run, settings_box, startup,
+                                   add_engine_box, engines, import_box, importer}};
 
   void AddFile(const std::string& path) { files.files[path] = "[Web]\r\n"; }
 

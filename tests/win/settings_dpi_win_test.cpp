@@ -1,4 +1,5 @@
-// The Settings window when its monitor's DPI changes: opened at the DPI the test starts at, then
+// The tray's dialogs (Settings, Add Engine, Import Engines) when their monitor's DPI changes:
+// each opened at the DPI the test starts at, then
 // told by WM_DPICHANGED that it now shows at 144 (150 %). It must then stand as the dialog
 // manager itself lays the template out at 144: the same template, created with its font's
 // point size scaled by 144 over the present DPI, which makes the same font and so the same
@@ -10,6 +11,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,8 +22,12 @@
 #include "globals.h"
 #include "no_tray_window.h"
 #include "platform/twips_win.h"
+#include "platform/ui_win.h"
 #include "platform/window_system_win.h"
+#include "res/engine_ids.h"
 #include "res/settings_ids.h"
+#include "tray/add_engine_dialog_win.h"
+#include "tray/import_dialog_win.h"
 #include "tray/settings_controller.h"
 #include "tray/settings_dialog_win.h"
 
@@ -52,6 +58,25 @@ class NoStartup : public StartupRegistry {
   void DeleteRun() override {}
   void DeleteApproved() override {}
 };
+
+class NoEngines : public EngineLibrary {
+ public:
+  std::string LinkText() override { return "Web\r\n"; }
+  discover::Discovery Discover(const std::string&, const std::string&, const std::string&,
+                               suggest::FetchCancel&) override {
+    return {};
+  }
+  discover::AddResult Add(const discover::Proposal&) override { return {}; }
+};
+
+class NoImporter : public EngineImporter {
+ public:
+  std::vector<import::ImportSource> Sources() override { return {}; }
+  import::ImportOutcome Import(const import::ImportSource&,
+                               const import::ImportProgress&) override {
+    return {};
+}
+};  // namespace
 
 // What a dialog shows: its inner area, and each control's place and font height by its id.
 struct Layout {
@@ -99,9 +124,9 @@ INT_PTR CALLBACK Plain(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 // The template laid out by the dialog manager with its font at `points` in place of its own.
-std::optional<Layout> TemplateWithFontAt(int numerator, int denominator) {
+std::optional<Layout> TemplateWithFontAt(int resource, int numerator, int denominator) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), RT_DIALOG);
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(resource), RT_DIALOG);
   if (found == nullptr) return std::nullopt;
   const DWORD size = SizeofResource(instance, found);
   const void* bytes = LockResource(LoadResource(instance, found));
@@ -148,10 +173,11 @@ struct Observed {
   POINT suggested = {0, 0};
 };
 Observed observed;
+const wchar_t* observed_caption = L"";
 
 // Polls for the window once the modal loop runs; changes its DPI once, then closes it.
 VOID CALLBACK ChangeWhenOpen(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = FindWindowW(L"#32770", L"Querlo Settings");
+  HWND box = FindWindowW(L"#32770", observed_caption);
   if (box == nullptr || observed.layout) return;
   KillTimer(nullptr, timer);
   RECT outer = {0, 0, 0, 0};
@@ -170,32 +196,60 @@ VOID CALLBACK ChangeWhenOpen(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
-TEST(SettingsDpi, TheWindowStandsAsTheDialogManagerLaysItOutAt144) {
-  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_HOTKEY_CLASS};
+TEST(DialogDpi, EachWindowStandsAsTheDialogManagerLaysItOutAt144) {
+  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_HOTKEY_CLASS | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
-  const int start_dpi = SystemDpi();
-  const std::optional<Layout> wanted = TemplateWithFontAt(kNewDpi, start_dpi);
-  ASSERT_TRUE(wanted) << "the template at " << kNewDpi << " over " << start_dpi;
-  ASSERT_FALSE(wanted->places.empty());
-
   Win32WindowSystem window_system;
   NoTrayWindow tray;
-  EmptySettings store;
-  SearchHistory history(store);
-  NoStartup startup;
-  Globals globals;
-  SettingsController controller(
-      SettingsServices{window_system, tray, store, history, startup, "C:\\"}, globals);
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, ChangeWhenOpen);
-  ASSERT_NE(timer, 0u);
-  Win32SettingsBox(GetModuleHandleW(nullptr), tray).ShowModal(controller);
-  KillTimer(nullptr, timer);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const struct Case {
+    int resource;
+    const wchar_t* caption;
+    std::function<void()> open;
+  } kCases[] = {
+      {IDD_SETTINGS, L"Querlo Settings",
+       [&] {
+         EmptySettings store;
+         SearchHistory history(store);
+         NoStartup startup;
+         Globals globals;
+         SettingsController controller(
+             SettingsServices{window_system, tray, store, history, startup, "C:\\"}, globals);
+         Win32SettingsBox(instance, tray).ShowModal(controller);
+       }},
+      {IDD_ADD_ENGINE, L"Add Engine",
+       [&] {
+         NoEngines engines;
+         AddEngineController controller(engines, window_system, 0);
+         Win32Ui ui;
+         Win32AddEngineBox(instance, ui, tray).ShowModal(controller);
+       }},
+      {IDD_IMPORT_ENGINES, L"Import Engines",
+       [&] {
+         NoImporter importer;
+         ImportController controller(importer, window_system);
+         Win32ImportBox(instance, tray).ShowModal(controller);
+       }},
+  };
+  const int start_dpi = SystemDpi();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.resource);
+    const std::optional<Layout> wanted = TemplateWithFontAt(c.resource, kNewDpi, start_dpi);
+    ASSERT_TRUE(wanted) << "the template at " << kNewDpi << " over " << start_dpi;
+    ASSERT_FALSE(wanted->places.empty());
+    observed = Observed{};
+    observed_caption = c.caption;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, ChangeWhenOpen);
+    ASSERT_NE(timer, 0u);
+    c.open();
+    KillTimer(nullptr, timer);
 
-  ASSERT_TRUE(observed.layout) << "the window never opened";
-  EXPECT_EQ(Differences(*observed.layout, *wanted), "");
-  EXPECT_EQ(observed.corner.x, observed.suggested.x);
-  EXPECT_EQ(observed.corner.y, observed.suggested.y);
+    ASSERT_TRUE(observed.layout) << "the window never opened";
+    EXPECT_EQ(Differences(*observed.layout, *wanted), "");
+    EXPECT_EQ(observed.corner.x, observed.suggested.x);
+    EXPECT_EQ(observed.corner.y, observed.suggested.y);
+  }
 }
 
-}  // namespace
+}  // namespace querlo
 }  // namespace querlo

@@ -25,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,7 +34,6 @@
 #include "res/settings_ids.h"
 #include "tray/settings_controller.h"
 #include "tray/settings_dialog_win.h"
-#include "tray/tray_window_win.h"
 
 namespace {
 
@@ -130,49 +128,8 @@ HWND Focused(HWND window) {
   return info.hwndFocus;
 }
 
-struct Answer {
-  bool given = false;
-  LRESULT result = 0;
-};
-
-VOID CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR data, LRESULT result) {
-  auto* answer = reinterpret_cast<Answer*>(data);
-  answer->given = true;
-  answer->result = result;
-}
-
-// Sent, not posted, so that a command dropped as busy is told apart from one taken; the tray
-// answers only once the window it opens has closed, so a window opening counts as taken. A
-// command dropped is offered again while the wait lasts (the tray drops commands until its
-// start-up has finished).
 void Command(unsigned id) {
-  static std::deque<Answer> answers;  // an answer may come after the driver stopped waiting
-  HWND tray = nullptr;
-  WaitFor([&] { return (tray = FindWindowA(kTrayWindowClass, nullptr)) != nullptr; },
-          e2e::kStartWaitMs);
-  const std::size_t open = Windows().size();
-  std::string seen = "no tray window";
-  for (int waited = 0; tray != nullptr && waited < e2e::kStateWaitMs;) {
-    Answer& answer = answers.emplace_back();
-    SendMessageCallbackA(tray, WM_COMMAND, id, 0, TakeAnswer, reinterpret_cast<ULONG_PTR>(&answer));
-    for (; waited < e2e::kStateWaitMs; waited += 20) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      // Windows() reads the windows' captions, and the answer may come in while it waits for
-      // them: it is looked at after, or a command taken would count as dropped.
-      const bool opened = Windows().size() > open;
-      if ((answer.given && answer.result != 0) || opened) {
-        Check(true, "the tray takes the command " + std::to_string(id));
-        return;
-      }
-      if (answer.given) break;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    seen = answer.given ? "dropped as busy" : "no answer";
-    Sleep(100);
-    waited += 100;
-  }
-  Check(false, "the tray takes the command " + std::to_string(id), seen);
+  e2e::SendTrayCommand(id, [] { return Windows().size(); });
 }
 
 int Expect(const std::string& what, const std::string& a, const std::string& b) {

@@ -478,6 +478,8 @@ void ExpectMenuDrawn(const std::string& states) {
                                           L"Show Engine Icons",
                                           nullptr,
                                           L"Settings...",
+                                          L"Add Engine...",
+                                          L"Import Engines...",
                                           L"About",
                                           L"Exit & Unload"};
   HWND menu = nullptr;
