@@ -50,14 +50,17 @@ class LinkFileContents {
   explicit LinkFileContents(std::string_view text) : keywords_(text) {
     links::LineSplitter lines(text);
     std::string_view line;
-    std::optional<std::size_t> block;  // the category whose block runs, or none
+    // The category whose block runs, or none. A plain index: GCC at -Os takes an optional
+    // here for one that may be read unset.
+    constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+    std::size_t block = kNoBlock;
     while (lines.Next(line)) {
       if (links::IsEngineLine(line)) {
-        if (block)
-          templates_.insert(TemplateKey(order_[*block], links::SplitEngineLine(line).url_template));
+        if (block != kNoBlock)
+          templates_.insert(TemplateKey(order_[block], links::SplitEngineLine(line).url_template));
         continue;
       }
-      block.reset();
+      block = kNoBlock;
       if (links::IsBlank(line)) continue;
       const std::string category(links::Trim(line));
       if (categories_.emplace(category, order_.size()).second) {
