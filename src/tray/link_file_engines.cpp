@@ -9,8 +9,13 @@
 namespace querlo {
 
 LinkFileEngines::LinkFileEngines(LinkFileServices services, discover::DiscoverHost host,
-                                 std::string suggest_file, icons::IconStore* icons)
-    : s_(services), host_(std::move(host)), suggest_file_(std::move(suggest_file)), icons_(icons) {}
+                                 std::string suggest_file, icons::IconStore* icons,
+                                 suggest::SuggestTable* suggest_table)
+    : s_(services),
+      host_(std::move(host)),
+      suggest_file_(std::move(suggest_file)),
+      icons_(icons),
+      suggest_table_(suggest_table) {}
 
 // The window proposes from what the file holds now; one that cannot be read offers no
 // categories and knows no keywords, and Add then says what the writer found.
@@ -27,10 +32,14 @@ discover::Discovery LinkFileEngines::Discover(const std::string& link_text,
   return discover::Discover(host_, link_text, address, words, &cancel);
 }
 
+// The table is asked on this thread only, as the bar builds a request, so it is replaced here.
 discover::AddResult LinkFileEngines::Add(const discover::Proposal& proposal) {
-  return discover::AddEngine(links::LinkWriterHost{s_.files, s_.saver, s_.legacy},
-                             discover::AddTargets{s_.globals.link_file, suggest_file_, icons_},
-                             proposal);
+  discover::AddResult result = discover::AddEngine(
+      links::LinkWriterHost{s_.files, s_.saver, s_.legacy},
+      discover::AddTargets{s_.globals.link_file, suggest_file_, icons_}, proposal);
+  if (result.added && !proposal.suggest_template.empty() && suggest_table_ != nullptr)
+    *suggest_table_ = suggest::LoadSuggestTable(s_.files, suggest_file_);
+  return result;
 }
 
 import::OpenSearchReader OpenSearchSource(discover::XmlReader read_xml){

@@ -14,6 +14,7 @@
 #include "links/link_writer.h"
 #include "platform/careful_save.h"
 #include "platform/file_system.h"
+#include "suggest/suggest_table.h"
 #include "tray/add_engine_controller.h"
 #include "tray/import_controller.h"
 
@@ -28,9 +29,11 @@ struct LinkFileServices {
 
 class LinkFileEngines : public EngineLibrary {
  public:
-  // `suggest_file`: the user's Suggest.txt; `icons`: the icon cache (null: none kept).
+  // `suggest_file`: the user's Suggest.txt; `icons`: the icon cache (null: none kept);
+  // `suggest_table`: the table the bar asks, read again after an engine's suggestion address
+  // is written, so that the new engine suggests at once (null: none).
   LinkFileEngines(LinkFileServices services, discover::DiscoverHost host, std::string suggest_file,
-                  icons::IconStore* icons);
+                  icons::IconStore* icons, suggest::SuggestTable* suggest_table = nullptr);
 
   std::string LinkText() override;
   discover::Discovery Discover(const std::string& link_text, const std::string& address,
@@ -42,10 +45,11 @@ class LinkFileEngines : public EngineLibrary {
   discover::DiscoverHost host_;
   std::string suggest_file_;
   icons::IconStore* icons_;
+  suggest::SuggestTable* suggest_table_;
 };
 
-// An OpenSearch description file as a source of the import: the engine the description reader
-// (discover/opensearch.h) finds in it, its keyword from its host, or the reader's refusal.
+// An OpenSearch description file as a source of the import, read with the platform's XML
+// parser (import/opensearch_source.h).
 import::OpenSearchReader OpenSearchSource(discover::XmlReader read_xml);
 
 class LinkFileImporter : public EngineImporter {

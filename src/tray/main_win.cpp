@@ -138,8 +138,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!another_instance_runs) history.Load();
   const Win32DefaultBrowser browser;
   const std::string application_directory = ApplicationDirectory();
-  // The user's suggestion addresses are read once, at start, like the settings.
-  const suggest::SuggestTable suggest_table =
+  // The user's suggestion addresses are read at start, like the settings, and again when Add
+  // Engine writes one.
+  suggest::SuggestTable suggest_table =
       suggest::LoadSuggestTable(files, application_directory + "\\" + suggest::kSuggestFileName);
   // Which engine opens in which browser: Browsers.txt, read at start too (Settings writes it
   // and reads it again). The browsers installed are read at each search.
@@ -175,7 +176,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                return suggest::HttpGet(address, cancel, limits, final_address);
                              },
                              discover::ReadXml},
-      application_directory + "\\" + suggest::kSuggestFileName, &added_icons);
+      application_directory + "\\" + suggest::kSuggestFileName, &added_icons, &suggest_table);
   const import::WinSqliteKeywordDatabase database;
   LinkFileImporter importer(link_file, database, import::BrowserHomes(LocalAppData(), true),
                             OpenSearchSource(discover::ReadXml));

@@ -289,7 +289,7 @@ class SavingToFakes : public FileSaver {
 };
 
 // The window's road to the file in use: its text decoded, and the engine through the writer,
-// its suggestion address into Suggest.txt.
+// its suggestion address into Suggest.txt and the bar's table.
 TEST(LinkFileEnginesTest, ReadsAndWritesTheLinkFileInUse) {
   Globals globals;
   globals.link_file = "C:\\Main.txt";
@@ -297,7 +297,8 @@ TEST(LinkFileEnginesTest, ReadsAndWritesTheLinkFileInUse) {
   files.files[globals.link_file] = "\xEF\xBB\xBFWeb\r\nGoogle !g|||https://g/?q=|1|---Search\r\n";
   const SavingToFakes saver(files);
   const fakes::Latin1CodePage legacy;
-  LinkFileEngines engines({globals, files, saver, legacy}, {}, "C:\\Suggest.txt", nullptr);
+  suggest::SuggestTable table;
+  LinkFileEngines engines({globals, files, saver, legacy}, {}, "C:\\Suggest.txt", nullptr, &table);
   EXPECT_EQ(engines.LinkText(), "Web\r\nGoogle !g|||https://g/?q=|1|---Search\r\n");
   discover::Proposal imdb = Imdb();
   imdb.description = "Movies";
@@ -307,6 +308,8 @@ TEST(LinkFileEnginesTest, ReadsAndWritesTheLinkFileInUse) {
             "Google !g|||https://g/?q=|1|---Search\r\n");
   EXPECT_NE(files.files["C:\\Suggest.txt"].find("https://suggest.imdb.com/?q=|1|"),
             std::string::npos);
+  EXPECT_EQ(table.AddressFor(imdb.url_template), "https://suggest.imdb.com/?q=|1|")
+      << "the bar's table knows it at once";
   files.files.erase(globals.link_file);
   EXPECT_EQ(engines.LinkText(), "") << "a file gone offers nothing";
   EXPECT_FALSE(engines.Add(imdb).added) << "and is said";
