@@ -89,7 +89,7 @@ const BigFile& Big(Encoding encoding) {
 }
 
 const std::string& RunFile() {
-  static const std::string bytes = std::string(kRun - 1, 'a') + "\r\n" + std::string(kRun, 'a') +
+  static const std::string bytes = std::string(kRun - 1, 'a') + "b\r\n" + std::string(kRun, 'a') +
                                    "\r\nE|||https://e.example/?q=|1|---e\r\n";
   return bytes;
 }

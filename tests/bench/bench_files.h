@@ -23,16 +23,18 @@ struct BigFile {
 };
 const BigFile& Big(Encoding encoding);
 
-// A 2 MB run of one letter is the category sought; the line before it holds a run one letter
-// shorter, which a search that restarts at each place it fails would compare almost whole at
-// every one of its places.
+// A 2 MB run of one letter is the category sought; the line before it is as long and differs
+// only in its last letter, so the search by lines compares it whole before passing it, and a
+// search that restarts at each place it fails would compare almost whole at every one of its
+// places.
 constexpr std::size_t kRun = 2u << 20;
 const std::string& RunFile();
 // Five million lines of one byte each, CR LF line ends (15 MB): as many categories as lines.
 const std::string& ShortLinesFile();
 // The same lines with CR line ends (10 MB).
 const std::string& ShortCrLinesFile();
-// An engine line, then 40,000 categories (600 KB): each category is the linter's header search.
+// An engine line, then 40,000 categories (600 KB): each a text in the linter's table and a
+// finding; the last, looked for by its line, has its first letter on every line before it.
 const std::string& ManyCategoriesFile();
 // 64 MiB of categories, each with one engine line below it.
 const std::string& LargestCheckedFile();
@@ -42,7 +44,7 @@ const std::string& BareCrFile();
 // duplicate, so two findings a line.
 const std::string& OneLetterCategoriesFile();
 // 50,000 categories of 40 letters that no two share beyond their first few (3.9 MB), each with
-// one engine line: the linter's header search cannot take their texts all at once.
+// one engine line: each a text of its own in the linter's table.
 const std::string& DistinctCategoriesFile();
 
 // A link file of a real list's shape (10,892 engines with keywords, about 1 MB), as

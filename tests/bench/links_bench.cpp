@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,8 @@ void OpenRunCategory(benchmark::State& state) {
 }
 BENCHMARK(OpenRunCategory);
 
-// The search that Windows builds use, where the C library has no memmem.
+// The search that Windows builds use for a text of more than 32 bytes inside another, where the
+// C library has no memmem. No category is looked for with it: a long one is compared by lines.
 void RunSearchByBorders(benchmark::State& state) {
   const std::string category(kRun, 'a');
   for (auto _ : state) {
@@ -151,7 +153,8 @@ void ListShortLines(benchmark::State& state) {
 }
 BENCHMARK(ListShortLines);
 
-// The linter: each category's header search over the file, beside reading and splitting it.
+// The linter on many categories, each a text in its table and a finding, and the lookup of the
+// last of them by its line, beside reading and splitting the file.
 void ReadSplitManyCategories(benchmark::State& state) {
   ReadSplitOf(state, ManyCategoriesFile(), 1);
 }
@@ -163,6 +166,16 @@ void CheckManyCategories(benchmark::State& state) {
   if (found != 1 + 40000) state.SkipWithError("wrong findings");  // the engine is an orphan
 }
 BENCHMARK(CheckManyCategories);
+
+void FindLastOfManyCategories(benchmark::State& state) {
+  std::optional<links::HeaderLine> header;
+  for (auto _ : state) {
+    header = links::FindHeaderLine(ManyCategoriesFile(), "Category 40000");
+    benchmark::DoNotOptimize(header);
+  }
+  if (!header || header->number != 1 + 40000) state.SkipWithError("wrong line");
+}
+BENCHMARK(FindLastOfManyCategories);
 
 void CheckLargestFile(benchmark::State& state) {
   std::size_t found = 1;
@@ -203,14 +216,15 @@ void ReportHostile(const std::map<std::string, double>& best) {
   } hostile[] = {{"OpenRunCategory", "ReadSplitRun/2"},
                  {"RunSearchByBorders", "ReadSplitRun/1"},
                  {"ListShortLines", "ReadSplitShortLines"},
-                 {"CheckManyCategories", "ReadSplitManyCategories"}};
-  std::printf("\n%-20s %26s\n", "hostile reading", "ratio to reading+splitting");
+                 {"CheckManyCategories", "ReadSplitManyCategories"},
+                 {"FindLastOfManyCategories", "ReadSplitManyCategories"}};
+  std::printf("\n%-24s %26s\n", "hostile reading", "ratio to reading+splitting");
   for (const auto& h : hostile) {
     if (!best.count(h.reading) || !best.count(h.baseline)) continue;
-    std::printf("%-20s %26.2f\n", h.reading, best.at(h.reading) / best.at(h.baseline));
+    std::printf("%-24s %26.2f\n", h.reading, best.at(h.reading) / best.at(h.baseline));
   }
   const auto largest = best.find("CheckLargestFile/iterations:1/repeats:2");
-  if (largest != best.end()) std::printf("%-20s %24.2f s\n", "check of 64 MiB", largest->second);
+  if (largest != best.end()) std::printf("%-24s %24.2f s\n", "check of 64 MiB", largest->second);
 }
 
 }  // namespace
