@@ -116,15 +116,8 @@ check "the rows were read before the slow host answered" \
     echo "rows at '$rows_at', answer at '$answered_at'")" yes
 check "the user's own icons are not asked for" "$(asked 127.0.0.6) $(asked 127.0.0.7)" "0 0"
 cache=$(cache_dir)
-# A cache file is named by the 64-bit FNV-1a of its host, in hexadecimal.
-cache_name() {
-  python3 -c 'import sys
-h = 0xcbf29ce484222325
-for b in sys.argv[1].encode(): h = ((h ^ b) * 0x100000001b3) % 2**64
-print("%016x" % h)' "$1"
-}
 expected_cache=$(for f in 127.0.0.12.failed 127.0.0.2.icon 127.0.0.3.icon 127.0.0.4.icon \
-  127.0.0.5.failed; do echo "$(cache_name "${f%.*}").${f##*.}"; done | LC_ALL=C sort | tr '\n' ' ')
+  127.0.0.5.failed; do echo "$(icon_cache_name "${f%.*}").${f##*.}"; done | LC_ALL=C sort | tr '\n' ' ')
 check "the cache holds each fetched icon and the failure" \
   "$(cd "${cache:-/nonexistent}" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')" \
   "$expected_cache"

@@ -174,9 +174,11 @@ cmp -s "$app/Main.txt.bak" <(printf '%s' "${before%x}") &&
 check "the description's suggestion address is in Suggest.txt, beside the program" \
   "$(tr -d '\r' <"$app/Suggest.txt" 2>/dev/null)" "$origin/site/results?q=|||$origin/good?q=|1|"
 
-icon=$(find "$WINEPREFIX/drive_c/users" -path '*/Querlo/icons/127.0.0.1*.icon' 2>/dev/null | head -1)
-cmp -s "$icon" "$site/icon.png" && pass "the description's image is the engine's icon in the cache" ||
-  fail "the icon cache has no 127.0.0.1.icon holding the description's image: '$icon'"
+cached=$(icon_cache_name 127.0.0.1).icon
+icon=$(find "$WINEPREFIX/drive_c/users" -path "*/Querlo/icons/$cached" 2>/dev/null | head -1)
+cmp -s "$icon" <(printf '127.0.0.1\n' && cat "$site/icon.png") &&
+  pass "the description's image is the engine's icon in the cache" ||
+  fail "the icon cache has no $cached holding 127.0.0.1 and the description's image: '$icon'"
 
 echo "--- its keyword searches at once"
 tray command show -- expect bar visible

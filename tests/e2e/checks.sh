@@ -82,3 +82,12 @@ reg_value() {
 }
 # Sets HKCU\Software\Querlo\SECTION\KEY to TEXT.
 reg_set() { "$RIG_WINE" reg add "HKCU\\Software\\Querlo\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+
+# The name of HOST's files in the program's icon cache, without their extension: the 64-bit
+# FNV-1a of the host, in hexadecimal. Each file holds the host, a line end and the icon's bytes.
+icon_cache_name() { # HOST
+  python3 -c 'import sys
+h = 0xcbf29ce484222325
+for b in sys.argv[1].encode(): h = ((h ^ b) * 0x100000001b3) % 2**64
+print("%016x" % h)' "$1"
+}
