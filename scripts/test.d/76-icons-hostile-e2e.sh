@@ -7,8 +7,8 @@
 # the globe beside a good icon, and each is remembered as a failure, asked once. Switching icons
 # off with fetches queued, and Exit with fetches queued, ask nothing more. A screenshot goes to
 # $QUERLO_SHOTS (default /tmp/querlo-shots), never into the repository. A category of 600
-# engines on 600 hosts asks only for the rows on the screen and a page beyond, and a restart
-# asks none of them again.
+# engines on 600 hosts asks only for the rows on the screen and a page beyond, grows the
+# program's memory by at most 4 MiB from a warm start, and a restart asks none of them again.
 set -uo pipefail
 cd "${QUERLO_ROOT:-$(dirname "$0")/../..}" || exit 1
 shots=${QUERLO_SHOTS:-/tmp/querlo-shots}
@@ -35,10 +35,11 @@ for n in $slow_off $slow_exit; do
   echo 4 >"$served/127.0.0.$n.delay"
 done
 convert -size 16x16 xc:'#E07010' "$served/127.0.0.14.png"
+convert -size 16x16 xc:'#3070C0' "$served/127.0.0.25.png"
 
 # A category of 600 engines on 600 hosts, none with an icon: 127.0.1.1 to 127.0.3.100.
 many_hosts=$(for c in 1 2 3; do for d in $(seq 1 $((c == 3 ? 100 : 250))); do echo "127.0.$c.$d"; done; done)
-start_icon_server "$served" $(seq -f '127.0.0.%g' 2 24) $many_hosts
+start_icon_server "$served" $(seq -f '127.0.0.%g' 2 25) $many_hosts
 
 slow_category() {
   printf '%s\r\n' "$1"
@@ -64,9 +65,14 @@ slow_category() {
   engine Last 127.0.0.23 "Opened after the 600"
   printf 'Final\r\n'
   engine Final 127.0.0.24 "Opened after the 600, after a restart"
+  # A page and more on one host: the list drops as long as for the 600, whose first request
+  # follows the rows the list showed before (a shorter list made it ask fewer).
+  printf 'Warm\r\n'
+  for i in $(seq 1 40); do engine "Warm $i" 127.0.0.25 "Fetched and decoded before the 600 open"; done
 } >"$app/Main.txt"
-categories="Querlo Home Page|Hostile|Slow|Sentinel|Slower|Many|Last|Final"
+categories="Querlo Home Page|Hostile|Slow|Sentinel|Slower|Many|Last|Final|Warm"
 many_rows="UP TO CATEGORIES|$(seq -f 'Many %g' 1 600 | paste -sd'|')"
+warm_rows="UP TO CATEGORIES|$(seq -f 'Warm %g' 1 40 | paste -sd'|')"
 hostile_rows="UP TO CATEGORIES|Bomb|Overflow|Giant|Good"
 rows_of() { local rows="UP TO CATEGORIES" n; for n in $1; do rows+="|Slow $n"; done; echo "$rows"; }
 
@@ -104,6 +110,30 @@ open_category() {
 }
 # The program's private bytes, for the figures printed (figures, not checks).
 private_kib() { icons memory >/dev/null; sed -n 's/^PRIVATE //p' "$RIG_DIR/driver.out" | tr -d '\r'; }
+# Wine runs WinHTTP's asynchronous steps on a thread pool of its own (Linux threads named
+# wine_threadpool), some 1 MB of private memory each under Wine whatever their stack, ended
+# after a few idle seconds. A reading taken while they live measures Wine's pool, and one taken
+# as they end races them; so the memory checked is read once none of them is left.
+querlo_unix_pid() {
+  local proc
+  for proc in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' ' ' 2>/dev/null <"$proc/cmdline" | grep -q 'querlo\.exe' && echo "${proc#/proc/}" &&
+      return
+  done
+}
+wine_pool_threads() { cat "/proc/$1/task/"*/comm 2>/dev/null | grep -c '^wine_threadpool$'; }
+# The private bytes once Wine's pool has ended, within 60 s; nothing when it has not.
+settled_kib() {
+  local pid pool=""
+  pid=$(querlo_unix_pid)
+  for _ in $(seq 1 300); do
+    pool=$(wine_pool_threads "$pid")
+    [ -n "$pid" ] && [ "$pool" -eq 0 ] && private_kib && return
+    sleep 0.2
+  done
+  echo "the memory never settled: process ${pid:-not found}, $pool threads of Wine's pool left" >&2
+}
 hostile_drawn() {
   icons answers 100 "$1" -- icon 4 D01080 -- globe 1 2 D01080 -- globe 3 2 D01080
 }
@@ -152,16 +182,28 @@ check "after Exit, none of the slower hosts queued was asked" "$(asked_of "$slow
 echo "--- a category of 600 hosts asks only the rows on the screen and a page beyond"
 start_querlo
 need open_bar
-memory_before=$(private_kib)
+memory_cold=$(private_kib)
+# A warm start: one icon fetched and decoded loads WinHTTP, WIC and what they need, and starts
+# the pool's threads (some 1 MB each under Wine, Wine's own cost of a thread). Each is paid
+# once by any program that fetches and decodes an image; the 600 are measured from there, so
+# that the check sees every cost that grows with the engines.
+need open_category 8 "$warm_rows"
+need icons icon 1 3070C0
+memory_warm=$(settled_kib)
 need open_category 5 "$many_rows"
 memory_opened=$(private_kib)
 # Asked in order: once the next category's host is asked, the 600's requests have all come.
 open_category 6 "UP TO CATEGORIES|Last"
 wait_asked_of 1 23 "the category after the 600 opened"
+memory_after=$(settled_kib)
 seen=$(many_asked)
 last_row=${seen#1-}
-echo "the 600: the hosts of rows $seen asked; private memory ${memory_before:-?} KiB before the" \
-  "opening, ${memory_opened:-?} KiB once open, $(private_kib) KiB once their icons were asked"
+echo "the 600: the hosts of rows $seen asked; private memory ${memory_cold:-?} KiB at the start," \
+  "${memory_warm:-?} KiB after the warm-up, ${memory_opened:-?} KiB as the 600 open (Wine's pool" \
+  "included), ${memory_after:-?} KiB once their icons were asked"
+growth=$((${memory_after:-999999} - ${memory_warm:-0}))
+check "from a warm start, the 600 grow the private memory by at most 4 MiB" \
+  "$([ "$growth" -le 4096 ] && echo yes || echo "$growth KiB")" yes
 check "the rows asked for: those on the screen (at least 10) and at most a page of 30 beyond" \
   "$([ "$seen" != "$last_row" ] && [ "$last_row" -ge 10 ] && [ "$last_row" -le 61 ] && echo yes ||
     echo "$seen")" yes
