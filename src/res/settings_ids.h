@@ -25,7 +25,7 @@
 #define IDC_BROWSERS 1019
 
 // The Browsers... editor.
-#define IDD_BROWSERS 101
+#define IDD_BROWSERS 103
 #define IDC_BROWSER_RULES 1101
 #define IDC_BROWSER_ENGINE 1102
 #define IDC_BROWSER_PREFIX 1103

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "res/engine_ids.h"
+#include "res/settings_ids.h"
 
 namespace querlo {
 namespace {
@@ -102,6 +106,23 @@ TEST(Resources, IconHasTrueColourImagesAtEverySizeBesideThe16ColourOnes) {
       soft += alpha > 0 && alpha < 255;
     }
     EXPECT_GT(soft, entry.size / 2);
+  }
+}
+
+// The windows' templates are numbered in two headers; two of the same number left one window
+// without its template, and its button opened nothing. Each number must hold its own window:
+// a DLGTEMPLATEEX with no menu and no class of its own has its caption at byte 30.
+TEST(Resources, EachDialogNumberHoldsItsOwnWindow) {
+  const std::pair<int, const char*> windows[] = {{IDD_SETTINGS, "Querlo Settings"},
+                                                 {IDD_BROWSERS, "Browsers"},
+                                                 {IDD_ADD_ENGINE, "Add Engine"},
+                                                 {IDD_IMPORT_ENGINES, "Import Engines"}};
+  for (const auto& [id, caption] : windows) {
+    const std::string caption_bytes = Utf16(caption) + std::string(2, '\0');
+    const std::string bytes = ResourceBytes(RT_DIALOG, id);
+    EXPECT_EQ(bytes.substr(std::min<std::size_t>(30, bytes.size()), caption_bytes.size()),
+              caption_bytes)
+        << "dialog " << id << " is not \"" << caption << "\" (" << bytes.size() << " bytes)";
   }
 }
 
